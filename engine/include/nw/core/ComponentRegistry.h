@@ -1,0 +1,84 @@
+#pragma once
+// The registry of component types by name. Each library fills it from one ordered function
+// (nw::RegisterEngineComponents, the game's RegisterGameComponents); duplicate names are refused and
+// renamed types keep their old names as aliases.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "nw/core/Component.h"
+#include "nw/core/Fields.h"
+
+namespace nw {
+
+/// What the engine knows about one component class.
+struct ComponentType {
+  std::string name;
+  std::type_index cppType = typeid(void);
+  const ComponentType* base = nullptr;
+  /// Creates a default-constructed instance (every field at its C++ initialiser).
+  std::function<std::unique_ptr<Component>()> create;
+  /// Serialized fields, the base classes' first.
+  std::vector<FieldInfo> fields;
+  const FieldInfo* FindField(std::string_view field) const {
+    for (auto& f : fields)
+      if (f.name == field) return &f;
+    return nullptr;
+  }
+};
+
+template <class T>
+concept HasFieldTable = requires(FieldTable<T>& t) { T::DescribeFields(t); };
+
+class ComponentRegistry {
+ public:
+  ComponentRegistry() = default;
+  ComponentRegistry(const ComponentRegistry&) = delete;
+  ComponentRegistry& operator=(const ComponentRegistry&) = delete;
+
+  /// Registers T under `name`, with the fields of `Base` (registered before) followed by T's own.
+  /// Throws std::logic_error on a duplicate name or type.
+  template <class T, class Base = void>
+  const ComponentType& Register(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto type = std::make_unique<ComponentType>();
+    type->name = std::move(name);
+    type->cppType = typeid(T);
+    if constexpr (!std::is_void_v<Base>) {
+      static_assert(std::is_base_of_v<Base, T>);
+      type->base = &Of<Base>();
+      type->fields = type->base->fields;
+    }
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+      type->create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (HasFieldTable<T>) {
+      FieldTable<T> table(type->fields);
+      T::DescribeFields(table);
+    }
+    return Add(std::move(type));
+  }
+  /// Keeps an old name working for content written before a rename.
+  void Alias(const std::string& alias, const std::string& name);
+
+  const ComponentType* Find(std::string_view name) const;
+  const ComponentType* Find(std::type_index type) const;
+  /// The type of T; a class that was never registered is registered under its C++ name, without fields.
+  template <class T>
+  const ComponentType& Of() {
+    if (auto* t = Find(typeid(T))) return *t;
+    return Register<T>(std::string("<unregistered ") + typeid(T).name() + ">");
+  }
+  const std::vector<std::unique_ptr<ComponentType>>& All() const { return types_; }
+
+ private:
+  const ComponentType& Add(std::unique_ptr<ComponentType> type);
+  std::vector<std::unique_ptr<ComponentType>> types_;
+  std::unordered_map<std::string, const ComponentType*> byName_;
+  std::unordered_map<std::type_index, const ComponentType*> byType_;
+};
+
+}  // namespace nw

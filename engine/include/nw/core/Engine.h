@@ -1,0 +1,107 @@
+#pragma once
+// The engine: owns the world, time, routines, random source, content and the modules (physics,
+// rendering, input, audio...), and runs one frame in the order written in docs/architecture.md.
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "nw/core/ComponentRegistry.h"
+#include "nw/core/Content.h"
+#include "nw/core/Random.h"
+#include "nw/core/SceneManager.h"
+#include "nw/core/Scheduler.h"
+#include "nw/core/Time.h"
+#include "nw/core/World.h"
+
+namespace nw {
+
+class Engine;
+
+/// A subsystem plugged into the frame. Every hook is optional.
+class Module {
+ public:
+  virtual ~Module() = default;
+  /// Start of the frame, before anything else (platform events, input).
+  virtual void BeginFrame(Engine&) {}
+  /// After every component's physics step: the simulation itself and its contact reports.
+  virtual void FixedStep(Engine&, float /*dt*/) {}
+  /// After frame updates and routines (animators, tweens).
+  virtual void AfterUpdate(Engine&) {}
+  /// After late updates: drawing.
+  virtual void Render(Engine&) {}
+  /// Last, after end-of-frame work (presenting).
+  virtual void EndFrame(Engine&) {}
+};
+
+struct EngineConfig {
+  std::filesystem::path contentDir = "content";
+  std::filesystem::path assetDir = "content";
+  uint64_t seed = 0;
+  bool seeded = false;
+  bool headless = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(const EngineConfig& config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  World& GetWorld() { return *world_; }
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  Scheduler& Routines() { return scheduler_; }
+  Random& Rng() { return random_; }
+  Content& GetContent() { return content_; }
+  ContentLoader& Loader() { return *loader_; }
+  SceneManager& Scenes() { return *scenes_; }
+  ComponentRegistry& Registry() { return registry_; }
+  const EngineConfig& Config() const { return config_; }
+  bool Headless() const { return config_.headless; }
+
+  /// Instantiates a template by content path as a live root (or child of `parent`); nullptr and a
+  /// logged error when the template is missing or broken.
+  GameObject* Instantiate(const TemplateRef& ref, GameObject* parent = nullptr);
+
+  /// Adds a module; it is called in the order added within each hook.
+  template <class M>
+  M& AddModule(std::unique_ptr<M> module) {
+    M& ref = *module;
+    modules_.push_back(std::move(module));
+    byType_[typeid(M)] = &ref;
+    return ref;
+  }
+  /// The module of type M, or nullptr.
+  template <class M>
+  M* Get() const {
+    auto it = byType_.find(typeid(M));
+    return it == byType_.end() ? nullptr : static_cast<M*>(it->second);
+  }
+
+  /// Runs one frame of `realSeconds` (1/60 in headless runs).
+  void Frame(double realSeconds);
+  void Quit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+
+ private:
+  EngineConfig config_;
+  Time time_;
+  Random random_;
+  ComponentRegistry registry_;
+  Content content_;
+  std::unique_ptr<World> world_;
+  Scheduler scheduler_;
+  std::unique_ptr<ContentLoader> loader_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::unique_ptr<Module>> modules_;
+  std::unordered_map<std::type_index, Module*> byType_;
+  bool quit_ = false;
+};
+
+/// Registers the engine's own component types, in order.
+void RegisterEngineComponents(ComponentRegistry& registry);
+
+}  // namespace nw

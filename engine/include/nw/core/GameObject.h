@@ -1,0 +1,159 @@
+#pragma once
+// A scene object: name, tag, activity, hierarchy, transform and the components it carries.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nw/core/Component.h"
+#include "nw/core/Handle.h"
+#include "nw/core/Math.h"
+
+namespace nw {
+
+class World;
+class Engine;
+class ComponentRegistry;
+
+class GameObject final : public Slotted {
+ public:
+  ~GameObject();
+
+  World& GetWorld() const { return *world_; }
+  Engine& GetEngine() const;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  /// The object's own active flag.
+  bool ActiveSelf() const { return activeSelf_; }
+  /// Active itself and all its parents, and part of the running world (not a template or a staged load).
+  bool ActiveInHierarchy() const;
+  /// Activating runs OnCreate (first time), OnEnable and later OnStart on the components of the subtree
+  /// that become active; deactivating runs OnDisable on them.
+  void SetActive(bool active);
+  /// Destroy was asked; handles to this object are already empty.
+  bool IsDestroyed() const { return destroyed_; }
+  /// Kept when a new scene is loaded (root objects only; a child is moved to the root).
+  bool IsPersistent() const { return persistent_; }
+
+  // ---- Hierarchy ----
+  GameObject* Parent() const { return parent_; }
+  /// Re-parents (nullptr makes it a root). With `keepWorld` the world position and scale stay.
+  void SetParent(GameObject* parent, bool keepWorld = false);
+  size_t ChildCount() const { return children_.size(); }
+  GameObject& Child(size_t i) const { return *children_[i]; }
+  /// Direct child by name, or a path of names separated by '/'; nullptr when absent.
+  GameObject* FindChild(std::string_view nameOrPath) const;
+  /// Whether `other` is this object or one of its descendants.
+  bool IsAncestorOf(const GameObject& other) const;
+  /// Path of names from the root, for messages ("Root/Child").
+  std::string Path() const;
+
+  // ---- Transform (rotation in degrees about z) ----
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  float LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  /// World position, derived through the parents.
+  Vec3 Position() const;
+  void SetPosition(Vec3 world);
+  /// World rotation in degrees.
+  float Rotation() const;
+  void SetRotation(float degrees);
+  /// World scale (product of the local scales up the chain).
+  Vec3 LossyScale() const;
+  /// A point in this object's local space to world space.
+  Vec3 TransformPoint(Vec3 local) const;
+  /// A world point to this object's local space.
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+  // ---- Components ----
+  /// Adds a component of type T (registered or not). Lifecycle calls follow the object's activity.
+  template <class T>
+  T* AddComponent() {
+    return static_cast<T*>(AddComponentOfType(TypeFor<T>()));
+  }
+  /// Adds a component by its registered type.
+  Component* AddComponentOfType(const ComponentType& type);
+  /// First live component of type T (or derived), or nullptr.
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  /// This object first, then its children depth first; inactive children only with `includeInactive`.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeSelf_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (!ch->destroyed_)
+        if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeSelf_) return;
+    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto& ch : children_)
+      if (!ch->destroyed_) ch->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  /// This object first, then its parents.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  size_t ComponentCount() const { return components_.size(); }
+  Component& ComponentAt(size_t i) const { return *components_[i]; }
+
+ private:
+  friend class World;
+  friend class Component;
+  GameObject(World& world, std::string name);
+  template <class T>
+  const ComponentType& TypeFor() const;
+
+  World* world_;
+  std::string name_;
+  std::string tag_;
+  bool activeSelf_ = true;
+  bool live_ = false;  // part of the running world (scene or persistent), not a template or staging
+  bool destroyed_ = false;
+  bool persistent_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vec3 localPosition_{};
+  float localRotation_ = 0;
+  Vec3 localScale_{1, 1, 1};
+};
+
+/// The registry of the world an object lives in (lets templates here avoid including World.h).
+ComponentRegistry& RegistryOf(World& world);
+
+}  // namespace nw
+
+#include "nw/core/ComponentRegistry.h"
+
+template <class T>
+const nw::ComponentType& nw::GameObject::TypeFor() const {
+  return RegistryOf(*world_).template Of<T>();
+}
