@@ -1,6 +1,7 @@
 #pragma once
 // The base of every behaviour. A component belongs to exactly one GameObject and is called by the
 // World at fixed points of the frame (see docs/architecture.md for the order).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -88,11 +89,12 @@ class Component : public Slotted {
   GameObject* object_ = nullptr;
   const ComponentType* type_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;    // OnCreate ran
-  bool live_ = false;       // OnEnable ran and OnDisable has not
-  bool started_ = false;    // OnStart ran
+  bool created_ = false;  // OnCreate ran
+  bool live_ = false;     // OnEnable ran and OnDisable has not
+  bool started_ = false;  // OnStart ran
   bool destroyed_ = false;
   uint32_t epoch_ = 0;
+  size_t worldIndex_ = SIZE_MAX;  // position in World's scene-order list
 };
 
 }  // namespace nw

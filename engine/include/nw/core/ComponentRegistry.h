@@ -32,7 +32,9 @@ struct ComponentType {
 };
 
 template <class T>
-concept HasFieldTable = requires(FieldTable<T>& t) { T::DescribeFields(t); };
+concept HasFieldTable = requires(FieldTable<T>& t) {
+  T::DescribeFields(t);
+};
 
 class ComponentRegistry {
  public:

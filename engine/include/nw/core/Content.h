@@ -31,7 +31,8 @@ class Content {
   const std::filesystem::path& AssetDir() const { return assetDir_; }
   /// Full path of a content file ("scenes/Home" -> <content>/scenes/Home.json). Refuses paths that leave
   /// the content folder.
-  std::optional<std::filesystem::path> ContentFile(const std::string& path, const std::string& ext = ".json") const;
+  std::optional<std::filesystem::path> ContentFile(const std::string& path,
+                                                   const std::string& ext = ".json") const;
   /// Full path of a built asset ("atlases/heroes.png"); first the asset folder, then the content folder.
   std::optional<std::filesystem::path> AssetFile(const std::string& path) const;
   /// Reads and parses a JSON content file (cached). Errors name the file.

@@ -1,6 +1,7 @@
 #pragma once
 // Serialized fields. Every component class declares its fields once, in a static
-//   static void DescribeFields(nw::FieldTable<MyComponent>& t) { t.Field("_SpawnDelay", &MyComponent::_SpawnDelay); }
+//   static void DescribeFields(nw::FieldTable<MyComponent>& t) { t.Field("_SpawnDelay",
+//   &MyComponent::_SpawnDelay); }
 // and that one table is read by the content loader, the template copier and any inspector. Defaults are
 // the C++ member initialisers; content files hold only what differs.
 //
@@ -30,7 +31,23 @@ class GameObject;
 using Json = nlohmann::json;
 
 /// The closed set of field kinds, for inspectors and messages.
-enum class FieldKind { Bool, Int32, Int64, Float, Text, Vec2, Vec3, Color, Enum, Array, ObjectRef, ComponentRef, TemplateRef, AssetRef, Custom };
+enum class FieldKind {
+  Bool,
+  Int32,
+  Int64,
+  Float,
+  Text,
+  Vec2,
+  Vec3,
+  Color,
+  Enum,
+  Array,
+  ObjectRef,
+  ComponentRef,
+  TemplateRef,
+  AssetRef,
+  Custom
+};
 
 /// A reference to a template (a content file holding one object tree), by content path such as
 /// "templates/Coin". Instantiate it with World::Instantiate.
@@ -97,9 +114,12 @@ template <>
 struct FieldCodec<bool> : BasicCodec<bool> {
   static constexpr FieldKind kind = FieldKind::Bool;
   static void Read(bool& v, const Json& j, LoadContext&) {
-    if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer()) v = j.get<int64_t>() != 0;
-    else throw FieldError("expected true or false");
+    if (j.is_boolean())
+      v = j.get<bool>();
+    else if (j.is_number_integer())
+      v = j.get<int64_t>() != 0;
+    else
+      throw FieldError("expected true or false");
   }
   static Json Write(const bool& v) { return v; }
 };
@@ -108,16 +128,21 @@ template <class I>
 struct IntCodec : BasicCodec<I> {
   static constexpr FieldKind kind = sizeof(I) > 4 ? FieldKind::Int64 : FieldKind::Int32;
   static void Read(I& v, const Json& j, LoadContext&) {
-    if (j.is_number_integer()) v = j.get<I>();
+    if (j.is_number_integer())
+      v = j.get<I>();
     else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<I>(j.get<double>())))
       v = static_cast<I>(j.get<double>());
-    else throw FieldError("expected a whole number");
+    else
+      throw FieldError("expected a whole number");
   }
   static Json Write(const I& v) { return v; }
 };
-template <> struct FieldCodec<int32_t> : IntCodec<int32_t> {};
-template <> struct FieldCodec<int64_t> : IntCodec<int64_t> {};
-template <> struct FieldCodec<uint32_t> : IntCodec<uint32_t> {};
+template <>
+struct FieldCodec<int32_t> : IntCodec<int32_t> {};
+template <>
+struct FieldCodec<int64_t> : IntCodec<int64_t> {};
+template <>
+struct FieldCodec<uint32_t> : IntCodec<uint32_t> {};
 
 template <>
 struct FieldCodec<float> : BasicCodec<float> {
@@ -252,9 +277,7 @@ struct FieldCodec<Handle<GameObject>> {
   static constexpr FieldKind kind = FieldKind::ObjectRef;
   static void Read(Handle<GameObject>& v, const Json& j, LoadContext& ctx);
   static Json Write(const Handle<GameObject>& v);
-  static void Copy(const Handle<GameObject>& src, Handle<GameObject>& dst, const CopyContext& ctx) {
-    dst = Handle<GameObject>(ctx.Map(src.Get()));
-  }
+  static void Copy(const Handle<GameObject>& src, Handle<GameObject>& dst, const CopyContext& ctx);
 };
 
 namespace detail {
@@ -284,14 +307,19 @@ struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> 
     ctx.fixups.push_back([=]() -> std::string {
       GameObject* obj = resolve(from, path);
       if (!obj) return "no object at path '" + path + "'";
-      Component* c = detail::FindComponentForRef(*obj, type, [](Component* x) { return dynamic_cast<C*>(x) != nullptr; });
-      if (!c) return "object '" + path + "' has no component " + (type.empty() ? "of the field's type" : "'" + type + "'");
+      Component* c = detail::FindComponentForRef(*obj, type,
+                                                 [](Component* x) { return dynamic_cast<C*>(x) != nullptr; });
+      if (!c)
+        return "object '" + path + "' has no component " +
+               (type.empty() ? "of the field's type" : "'" + type + "'");
       *target = Handle<C>(dynamic_cast<C*>(c));
       return {};
     });
   }
   static Json Write(const Handle<C>& v) { return detail::ComponentRefJson(v.Get()); }
-  static void Copy(const Handle<C>& src, Handle<C>& dst, const CopyContext& ctx) { dst = Handle<C>(ctx.Map(src.Get())); }
+  static void Copy(const Handle<C>& src, Handle<C>& dst, const CopyContext& ctx) {
+    dst = Handle<C>(ctx.Map(src.Get()));
+  }
 };
 
 /// One serialized field of a component type, type-erased.
@@ -310,8 +338,7 @@ class FieldTable {
   explicit FieldTable(std::vector<FieldInfo>& out) : out_(out) {}
   /// Declares a serialized field stored in member `m` under `name` (the name used in content files).
   template <class M, class Owner>
-    requires std::is_base_of_v<Owner, T>
-  FieldTable& Field(std::string name, M Owner::*m) {
+  requires std::is_base_of_v<Owner, T> FieldTable& Field(std::string name, M Owner::*m) {
     M T::*mp = m;
     for (auto& f : out_)
       if (f.name == name) {  // a derived class redeclaring a base field replaces it
@@ -328,7 +355,9 @@ class FieldTable {
     FieldInfo f;
     f.name = std::move(name);
     f.kind = FieldCodec<M>::kind;
-    f.read = [mp](Component& c, const Json& j, LoadContext& ctx) { FieldCodec<M>::Read(static_cast<T&>(c).*mp, j, ctx); };
+    f.read = [mp](Component& c, const Json& j, LoadContext& ctx) {
+      FieldCodec<M>::Read(static_cast<T&>(c).*mp, j, ctx);
+    };
     f.write = [mp](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*mp); };
     f.copy = [mp](const Component& s, Component& d, const CopyContext& ctx) {
       FieldCodec<M>::Copy(static_cast<const T&>(s).*mp, static_cast<T&>(d).*mp, ctx);

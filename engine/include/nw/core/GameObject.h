@@ -31,7 +31,7 @@ class GameObject final : public Slotted {
   /// The object's own active flag.
   bool ActiveSelf() const { return activeSelf_; }
   /// Active itself and all its parents, and part of the running world (not a template or a staged load).
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const { return activeInHierarchy_ && !destroyed_; }
   /// Activating runs OnCreate (first time), OnEnable and later OnStart on the components of the subtree
   /// that become active; deactivating runs OnDisable on them.
   void SetActive(bool active);
@@ -135,6 +135,7 @@ class GameObject final : public Slotted {
   std::string name_;
   std::string tag_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // cached: live, active and every parent active
   bool live_ = false;  // part of the running world (scene or persistent), not a template or staging
   bool destroyed_ = false;
   bool persistent_ = false;

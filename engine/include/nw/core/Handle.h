@@ -71,8 +71,8 @@ class Handle {
   }
   /// Widening from a handle of a derived type.
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}  // NOLINT
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+      : Handle(static_cast<T*>(other.Get())) {}  // NOLINT
 
   /// The target, or nullptr once it is destroyed.
   T* Get() const {

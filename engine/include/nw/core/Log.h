@@ -21,19 +21,17 @@ struct FormatArg {
   std::string s;
   FormatArg(bool v) : kind(Kind::Bool), i(v) {}  // NOLINT: implicit by design
   template <class I>
-    requires(std::is_integral_v<I> && std::is_signed_v<I>)
-  FormatArg(I v) : kind(Kind::Int), i(v) {}  // NOLINT
+  requires(std::is_integral_v<I>&& std::is_signed_v<I>) FormatArg(I v) : kind(Kind::Int), i(v) {}  // NOLINT
   template <class I>
-    requires(std::is_integral_v<I> && std::is_unsigned_v<I> && !std::is_same_v<I, bool>)
-  FormatArg(I v) : kind(Kind::UInt), u(v) {}  // NOLINT
+  requires(std::is_integral_v<I>&& std::is_unsigned_v<I> && !std::is_same_v<I, bool>) FormatArg(I v)
+      : kind(Kind::UInt), u(v) {}  // NOLINT
   template <class E>
-    requires std::is_enum_v<E>
-  FormatArg(E v) : kind(Kind::Int), i(static_cast<int64_t>(v)) {}  // NOLINT
-  FormatArg(float v) : kind(Kind::Float), f(v) {}            // NOLINT
-  FormatArg(double v) : kind(Kind::Float), f(v) {}           // NOLINT
-  FormatArg(std::string v) : kind(Kind::Text), s(std::move(v)) {}  // NOLINT
-  FormatArg(std::string_view v) : kind(Kind::Text), s(v) {}  // NOLINT
-  FormatArg(const char* v) : kind(Kind::Text), s(v ? v : "") {}  // NOLINT
+  requires std::is_enum_v<E> FormatArg(E v) : kind(Kind::Int), i(static_cast<int64_t>(v)) {}  // NOLINT
+  FormatArg(float v) : kind(Kind::Float), f(v) {}                                             // NOLINT
+  FormatArg(double v) : kind(Kind::Float), f(v) {}                                            // NOLINT
+  FormatArg(std::string v) : kind(Kind::Text), s(std::move(v)) {}                             // NOLINT
+  FormatArg(std::string_view v) : kind(Kind::Text), s(v) {}                                   // NOLINT
+  FormatArg(const char* v) : kind(Kind::Text), s(v ? v : "") {}                               // NOLINT
 };
 
 /// Formats "{index[:spec]}" placeholders: F<n> fixed decimals, D<n> zero-padded integer, N<n> grouped.
@@ -58,13 +56,21 @@ class Log {
   static void Write(LogLevel level, std::string_view text);
 
   template <class... A>
-  static void Info(std::string_view f, A&&... a) { Emit(LogLevel::Info, f, std::forward<A>(a)...); }
+  static void Info(std::string_view f, A&&... a) {
+    Emit(LogLevel::Info, f, std::forward<A>(a)...);
+  }
   template <class... A>
-  static void Debug(std::string_view f, A&&... a) { Emit(LogLevel::Debug, f, std::forward<A>(a)...); }
+  static void Debug(std::string_view f, A&&... a) {
+    Emit(LogLevel::Debug, f, std::forward<A>(a)...);
+  }
   template <class... A>
-  static void Warning(std::string_view f, A&&... a) { Emit(LogLevel::Warning, f, std::forward<A>(a)...); }
+  static void Warning(std::string_view f, A&&... a) {
+    Emit(LogLevel::Warning, f, std::forward<A>(a)...);
+  }
   template <class... A>
-  static void Error(std::string_view f, A&&... a) { Emit(LogLevel::Error, f, std::forward<A>(a)...); }
+  static void Error(std::string_view f, A&&... a) {
+    Emit(LogLevel::Error, f, std::forward<A>(a)...);
+  }
 
  private:
   template <class... A>

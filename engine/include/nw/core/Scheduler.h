@@ -37,8 +37,8 @@ class Scheduler {
     uint32_t epoch;
     Kind kind;
     bool realtime;
-    double due;       // game or real time at which it fires (Timed, Repeating)
-    float interval;   // Repeating
+    double due;      // game or real time at which it fires (Timed, Repeating)
+    float interval;  // Repeating
     uint64_t frameStarted;
     std::function<void()> fn;
     std::function<bool()> condition;  // Condition; Repeating's body

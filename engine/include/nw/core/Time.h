@@ -20,6 +20,7 @@ class Time {
   double GameTime() const { return gameTime_; }
   /// Real seconds since start-up (virtual in headless runs, so seeded runs repeat exactly).
   double RealtimeSinceStartup() const { return realTime_; }
+  /// Index of the current frame, 0 for the first.
   uint64_t FrameCount() const { return frameCount_; }
   /// Frames per second the window loop aims at.
   int TargetFrameRate() const { return targetFrameRate_; }
@@ -46,6 +47,7 @@ class Time {
   int targetFrameRate_ = 60;
   int maxStepsPerFrame_ = 5;
   bool inFixedStep_ = false;
+  bool begun_ = false;
 };
 
 }  // namespace nw

@@ -33,6 +33,8 @@ class World {
   /// Deep copy of `source` and its subtree with components and field values. References into the copied
   /// tree point at the copy; references outside it are kept. The copy is live, under `parent`.
   GameObject* Instantiate(const GameObject& source, GameObject* parent = nullptr);
+  /// Deep copy like Instantiate, but detached (outside the running world, no lifecycle).
+  GameObject* CloneDetached(const GameObject& source);
   /// Makes a detached root live (as a root of the running world) and runs its lifecycle.
   void Adopt(GameObject* detachedRoot);
 
@@ -98,8 +100,8 @@ class World {
   std::unique_ptr<GameObject> Detach(GameObject& o);
   GameObject* CopyTree(const GameObject& src, GameObject* parent, CopyContext& ctx,
                        std::vector<std::pair<const Component*, Component*>>& pairs);
-  template <class F>
-  void Walk(F&& call);
+  GameObject* Copy(const GameObject& source);
+  void Walk(void (Component::*call)());
 
   Engine& engine_;
   ComponentRegistry& registry_;
@@ -109,7 +111,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<Component*> components_;  // live world components in scene order; null when removed
-  std::vector<Component*> pendingStart_;
+  std::vector<Handle<Component>> pendingStart_;
   std::vector<Handle<GameObject>> endOfFrameDestroy_;
   struct Delayed {
     Handle<GameObject> object;

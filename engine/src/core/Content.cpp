@@ -1,0 +1,101 @@
+#include "nw/core/Content.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace nw {
+
+namespace fs = std::filesystem;
+
+Content::Content(fs::path contentDir, fs::path assetDir)
+    : contentDir_(std::move(contentDir)), assetDir_(std::move(assetDir)) {}
+
+namespace {
+// A content path may not leave its folder: no absolute paths, no "..".
+bool SafeRelative(const std::string& path) {
+  if (path.empty()) return false;
+  const fs::path p(path);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+}  // namespace
+
+std::optional<fs::path> Content::ContentFile(const std::string& path, const std::string& ext) const {
+  if (!SafeRelative(path)) return std::nullopt;
+  fs::path p = contentDir_ / path;
+  if (!ext.empty() && p.extension() != ext) p += ext;
+  return p;
+}
+
+std::optional<fs::path> Content::AssetFile(const std::string& path) const {
+  if (!SafeRelative(path)) return std::nullopt;
+  std::error_code ec;
+  fs::path a = assetDir_ / path;
+  if (fs::exists(a, ec)) return a;
+  fs::path c = contentDir_ / path;
+  if (fs::exists(c, ec)) return c;
+  return a;
+}
+
+const Json* Content::ReadJson(const std::string& path, std::string* error) {
+  if (auto it = jsonCache_.find(path); it != jsonCache_.end()) return it->second.get();
+  auto file = ContentFile(path);
+  if (!file) {
+    if (error) *error = "content path '" + path + "' is not a plain relative path";
+    return nullptr;
+  }
+  std::ifstream in(*file, std::ios::binary);
+  if (!in) {
+    if (error) *error = file->string() + ": cannot open";
+    return nullptr;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto json = std::make_unique<Json>(Json::parse(ss.str(), nullptr, false, true));
+  if (json->is_discarded()) {
+    if (error) *error = file->string() + ": not valid JSON";
+    return nullptr;
+  }
+  const Json* raw = json.get();
+  jsonCache_[path] = std::move(json);
+  return raw;
+}
+
+Content Content::Discover(const fs::path& executable) {
+  std::error_code ec;
+  auto fromEnv = [](const char* name) -> std::optional<fs::path> {
+    const char* v = std::getenv(name);
+    if (v && *v) return fs::path(v);
+    return std::nullopt;
+  };
+  const fs::path exeDir =
+      executable.empty() ? fs::current_path(ec) : fs::absolute(executable, ec).parent_path();
+  std::vector<fs::path> contentCandidates = {exeDir / "content",
+                                             exeDir / ".." / "share" / "nightwick" / "content"};
+#ifdef NW_SOURCE_DIR
+  contentCandidates.insert(contentCandidates.begin() + 1, fs::path(NW_SOURCE_DIR) / "content");
+#endif
+  fs::path content = contentCandidates.front();
+  if (auto env = fromEnv("NW_CONTENT_DIR")) {
+    content = *env;
+  } else {
+    for (auto& c : contentCandidates)
+      if (fs::exists(c / "scenes", ec)) {
+        content = c;
+        break;
+      }
+  }
+  fs::path assets = exeDir / "assets";
+  if (auto env = fromEnv("NW_ASSET_DIR")) {
+    assets = *env;
+  } else if (!fs::exists(assets, ec)) {
+    fs::path shared = exeDir / ".." / "share" / "nightwick" / "assets";
+    if (fs::exists(shared, ec)) assets = shared;
+  }
+  return Content(fs::weakly_canonical(content, ec), fs::weakly_canonical(assets, ec));
+}
+
+}  // namespace nw

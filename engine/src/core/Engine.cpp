@@ -1,0 +1,55 @@
+#include "nw/core/Engine.h"
+
+#include "nw/core/Log.h"
+
+namespace nw {
+
+Engine::Engine(const EngineConfig& config)
+    : config_(config),
+      random_(config.seeded ? config.seed : std::random_device{}()),
+      content_(config.contentDir, config.assetDir),
+      world_(std::make_unique<World>(*this, registry_)),
+      scheduler_(time_),
+      loader_(std::make_unique<ContentLoader>(*world_, content_)),
+      scenes_(std::make_unique<SceneManager>(*world_, *loader_)) {}
+
+Engine::~Engine() {
+  // The world goes first, while modules and routines it calls into still exist.
+  world_.reset();
+  modules_.clear();
+}
+
+GameObject* Engine::Instantiate(const TemplateRef& ref, GameObject* parent) {
+  std::string error;
+  GameObject* proto = loader_->Prototype(ref.path, &error);
+  if (!proto) {
+    Log::Error("Instantiate: {0}", error.empty() ? "no template '" + ref.path + "'" : error);
+    return nullptr;
+  }
+  return world_->Instantiate(*proto, parent);
+}
+
+void Engine::Frame(double realSeconds) {
+  const int steps = time_.BeginFrame(realSeconds);
+  for (auto& m : modules_) m->BeginFrame(*this);
+  world_->RunStarts();
+  for (int i = 0; i < steps; ++i) {
+    time_.SetInFixedStep(true);
+    world_->RunFixedUpdate();
+    for (auto& m : modules_) m->FixedStep(*this, time_.FixedDeltaTime());
+    time_.SetInFixedStep(false);
+    world_->RunStarts();
+  }
+  world_->RunUpdate();
+  scheduler_.TickFrame();
+  for (auto& m : modules_) m->AfterUpdate(*this);
+  world_->RunLateUpdate();
+  for (auto& m : modules_) m->Render(*this);
+  scheduler_.TickEndOfFrame();
+  world_->EndFrame();
+  scenes_->Process();
+  world_->CollectGarbage();
+  for (auto& m : modules_) m->EndFrame(*this);
+}
+
+}  // namespace nw

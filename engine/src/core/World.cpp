@@ -1,0 +1,417 @@
+#include "nw/core/World.h"
+
+#include <algorithm>
+
+#include "nw/core/Engine.h"
+#include "nw/core/Log.h"
+
+namespace nw {
+
+World::World(Engine& engine, ComponentRegistry& registry) : engine_(engine), registry_(registry) {}
+
+World::~World() {
+  // Tear down without callbacks into half-destroyed state: everything still standing gets its
+  // OnDisable/OnDestroy, then memory goes.
+  for (GameObject* r : Roots()) Destroy(r);
+  detached_.clear();
+  CollectGarbage();
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  if (parent && parent->destroyed_) parent = nullptr;
+  auto obj = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  GameObject* raw = obj.get();
+  slots_.Acquire(*raw);
+  ++objectCount_;
+  raw->parent_ = parent;
+  raw->live_ = parent ? parent->live_ : true;
+  raw->activeInHierarchy_ = raw->live_ && (parent ? parent->activeInHierarchy_ : true);
+  if (parent)
+    parent->children_.push_back(std::move(obj));
+  else
+    roots_.push_back(std::move(obj));
+  return raw;
+}
+
+GameObject* World::CreateDetached(std::string name) {
+  auto obj = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  GameObject* raw = obj.get();
+  slots_.Acquire(*raw);
+  ++objectCount_;
+  detached_.push_back(std::move(obj));
+  return raw;
+}
+
+// ---- Lifecycle ----
+
+void World::OnComponentAdded(Component& c) {
+  GameObject& o = *c.object_;
+  if (!o.live_) return;
+  c.worldIndex_ = components_.size();
+  components_.push_back(&c);
+  if (o.activeInHierarchy_) EnterComponent(c);
+}
+
+void World::EnterComponent(Component& c) {
+  if (c.destroyed_) return;
+  if (!c.created_) {
+    c.created_ = true;
+    c.OnCreate();
+    if (c.destroyed_ || !c.object_->activeInHierarchy_) return;
+  }
+  if (c.enabled_ && !c.live_) {
+    c.live_ = true;
+    c.OnEnable();
+    if (!c.started_ && !c.destroyed_) pendingStart_.push_back(Handle<Component>(&c));
+  }
+}
+
+void World::LeaveComponent(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  ++c.epoch_;  // routines of the component end here
+  c.OnDisable();
+}
+
+void World::Activate(GameObject& o) {
+  if (o.destroyed_ || o.activeInHierarchy_) return;
+  o.activeInHierarchy_ = true;
+  // Parent first, then children; components in the order they were added. Snapshots keep the walk
+  // safe when callbacks add or destroy things.
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    if (!o.activeInHierarchy_ || o.destroyed_) return;
+    EnterComponent(*o.components_[i]);
+  }
+  std::vector<GameObject*> kids;
+  kids.reserve(o.children_.size());
+  for (auto& ch : o.children_) kids.push_back(ch.get());
+  for (GameObject* ch : kids) {
+    if (!o.activeInHierarchy_ || o.destroyed_) return;
+    if (!ch->destroyed_ && ch->activeSelf_ && ch->parent_ == &o) Activate(*ch);
+  }
+}
+
+void World::Deactivate(GameObject& o) {
+  if (!o.activeInHierarchy_) return;
+  o.activeInHierarchy_ = false;
+  // Children first, like leaving a tree.
+  std::vector<GameObject*> kids;
+  for (auto& ch : o.children_) kids.push_back(ch.get());
+  for (GameObject* ch : kids)
+    if (ch->parent_ == &o) Deactivate(*ch);
+  std::vector<Component*> comps;
+  for (auto& c : o.components_) comps.push_back(c.get());
+  for (Component* c : comps) LeaveComponent(*c);
+}
+
+void World::SetObjectActive(GameObject& o, bool active) {
+  if (o.activeSelf_ == active) return;
+  o.activeSelf_ = active;
+  const bool parentActive = o.live_ && (o.parent_ ? o.parent_->activeInHierarchy_ : true);
+  if (!parentActive) return;
+  if (active)
+    Activate(o);
+  else
+    Deactivate(o);
+}
+
+void World::SetComponentEnabled(Component& c, bool enabled) {
+  if (c.enabled_ == enabled) return;
+  c.enabled_ = enabled;
+  if (!c.object_->activeInHierarchy_) return;
+  if (enabled)
+    EnterComponent(c);
+  else
+    LeaveComponent(c);
+}
+
+// ---- Destruction ----
+
+void World::DestroyTree(GameObject& o) {
+  o.destroyed_ = true;
+  std::vector<GameObject*> kids;
+  for (auto& ch : o.children_) kids.push_back(ch.get());
+  for (GameObject* ch : kids)
+    if (!ch->destroyed_) DestroyTree(*ch);
+  o.activeInHierarchy_ = false;
+  std::vector<Component*> comps;
+  for (auto& c : o.components_) comps.push_back(c.get());
+  for (Component* c : comps) {
+    if (c->destroyed_) continue;
+    LeaveComponent(*c);
+    c->destroyed_ = true;
+    if (c->created_) c->OnDestroy();
+    if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
+      components_[c->worldIndex_] = nullptr;
+      compactNeeded_ = true;
+    }
+    slots_.Release(*c);
+  }
+  slots_.Release(o);
+  --objectCount_;
+}
+
+std::unique_ptr<GameObject> World::Detach(GameObject& o) {
+  auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) -> std::unique_ptr<GameObject> {
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if (it->get() == &o) {
+        auto p = std::move(*it);
+        list.erase(it);
+        return p;
+      }
+    return nullptr;
+  };
+  std::unique_ptr<GameObject> p = o.parent_ ? take(o.parent_->children_) : take(roots_);
+  if (!p) p = take(detached_);
+  o.parent_ = nullptr;
+  return p;
+}
+
+void World::Destroy(GameObject* o) {
+  if (!o || o->destroyed_) return;
+  DestroyTree(*o);
+  if (auto owned = Detach(*o)) graveyard_.push_back(std::move(owned));
+}
+
+void World::Destroy(Component* c) {
+  if (!c || c->destroyed_) return;
+  GameObject& o = *c->object_;
+  LeaveComponent(*c);
+  c->destroyed_ = true;
+  if (c->created_) c->OnDestroy();
+  if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
+    components_[c->worldIndex_] = nullptr;
+    compactNeeded_ = true;
+  }
+  slots_.Release(*c);
+  for (auto it = o.components_.begin(); it != o.components_.end(); ++it)
+    if (it->get() == c) {
+      componentGraveyard_.push_back(std::move(*it));
+      o.components_.erase(it);
+      break;
+    }
+}
+
+void World::DestroyAtEndOfFrame(GameObject* o) {
+  if (o && !o->destroyed_) endOfFrameDestroy_.push_back(Handle<GameObject>(o));
+}
+
+void World::DestroyAfter(GameObject* o, float delay) {
+  if (!o || o->destroyed_) return;
+  if (delay <= 0) {
+    DestroyAtEndOfFrame(o);
+    return;
+  }
+  delayedDestroy_.push_back({Handle<GameObject>(o), engine_.GetTime().GameTime() + delay});
+}
+
+void World::MarkPersistent(GameObject* o) {
+  if (!o || o->destroyed_ || !o->live_) return;
+  if (o->parent_) o->SetParent(nullptr, true);
+  o->persistent_ = true;
+}
+
+void World::DestroySceneObjects() {
+  for (GameObject* r : Roots())
+    if (!r->persistent_) Destroy(r);
+}
+
+void World::Reparent(GameObject& o, GameObject* parent) {
+  if (parent && parent->live_ != o.live_) {
+    Log::Error("SetParent: '{0}' and '{1}' are not both in the running world", o.Path(), parent->Path());
+    return;
+  }
+  const bool wasActive = o.activeInHierarchy_;
+  auto owned = Detach(o);
+  if (!owned) return;
+  o.parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(std::move(owned));
+    o.persistent_ = false;  // only roots survive loads on their own; a child goes with its root
+  } else if (o.live_) {
+    roots_.push_back(std::move(owned));
+  } else {
+    detached_.push_back(std::move(owned));
+  }
+  const bool nowActive = o.live_ && o.activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
+  if (wasActive && !nowActive) Deactivate(o);
+  if (!wasActive && nowActive) Activate(o);
+}
+
+// ---- Copies ----
+
+GameObject* World::CopyTree(const GameObject& src, GameObject* parent, CopyContext& ctx,
+                            std::vector<std::pair<const Component*, Component*>>& pairs) {
+  GameObject* dst = parent ? CreateObject(src.name_, parent) : CreateDetached(src.name_);
+  dst->tag_ = src.tag_;
+  dst->activeSelf_ = src.activeSelf_;
+  dst->activeInHierarchy_ = false;
+  dst->localPosition_ = src.localPosition_;
+  dst->localRotation_ = src.localRotation_;
+  dst->localScale_ = src.localScale_;
+  ctx.remap[&src] = dst;
+  for (auto& c : src.components_) {
+    if (c->destroyed_) continue;
+    if (!c->type_->create) {
+      Log::Warning("Instantiate: skipped component '{0}' of '{1}' (cannot be created)", c->type_->name,
+                   src.Path());
+      continue;
+    }
+    std::unique_ptr<Component> copy = c->type_->create();
+    Component* raw = copy.get();
+    raw->object_ = dst;
+    raw->type_ = c->type_;
+    raw->enabled_ = c->enabled_;
+    slots_.Acquire(*raw);
+    dst->components_.push_back(std::move(copy));
+    ctx.remap[c.get()] = raw;
+    pairs.emplace_back(c.get(), raw);
+  }
+  for (auto& ch : src.children_)
+    if (!ch->destroyed_) CopyTree(*ch, dst, ctx, pairs);
+  return dst;
+}
+
+GameObject* World::Copy(const GameObject& source) {
+  CopyContext ctx;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  GameObject* root = CopyTree(source, nullptr, ctx, pairs);
+  // Fields are copied once every object and component of the copy exists, so references into the
+  // tree can be remapped.
+  for (auto& [from, to] : pairs)
+    for (const FieldInfo& f : from->type_->fields) f.copy(*from, *to, ctx);
+  return root;
+}
+
+GameObject* World::CloneDetached(const GameObject& source) {
+  return Copy(source);
+}
+
+GameObject* World::Instantiate(const GameObject& source, GameObject* parent) {
+  if (source.destroyed_) return nullptr;
+  GameObject* root = Copy(source);
+  if (parent && !parent->destroyed_ && parent->live_) {
+    auto owned = Detach(*root);
+    root->parent_ = parent;
+    parent->children_.push_back(std::move(owned));
+    MakeLive(*root);
+    if (root->activeSelf_ && parent->activeInHierarchy_) Activate(*root);
+    return root;
+  }
+  Adopt(root);
+  return root;
+}
+
+void World::MakeLive(GameObject& o) {
+  o.live_ = true;
+  o.activeInHierarchy_ = false;
+  for (auto& c : o.components_) {
+    c->worldIndex_ = components_.size();
+    components_.push_back(c.get());
+  }
+  for (auto& ch : o.children_) MakeLive(*ch);
+}
+
+void World::Adopt(GameObject* root) {
+  if (!root || root->destroyed_ || root->live_ || root->parent_) return;
+  auto owned = Detach(*root);
+  if (!owned) return;
+  roots_.push_back(std::move(owned));
+  MakeLive(*root);
+  if (root->activeSelf_) Activate(*root);
+}
+
+// ---- Queries ----
+
+GameObject* World::FindRoot(std::string_view name) const {
+  for (auto& r : roots_)
+    if (!r->destroyed_ && r->name_ == name) return r.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::Roots() const {
+  std::vector<GameObject*> out;
+  out.reserve(roots_.size());
+  for (auto& r : roots_)
+    if (!r->destroyed_) out.push_back(r.get());
+  return out;
+}
+
+// ---- Frame phases ----
+
+void World::RunStarts() {
+  while (!pendingStart_.empty()) {
+    std::vector<Handle<Component>> batch;
+    batch.swap(pendingStart_);
+    for (auto& h : batch) {
+      Component* c = h.Get();
+      if (!c || c->started_ || !c->live_) continue;
+      c->started_ = true;
+      c->OnStart();
+    }
+  }
+}
+
+void World::Walk(void (Component::*call)()) {
+  ++walking_;
+  // Components added during the walk are appended and not visited this time; removed ones are
+  // nulled in place, so nothing destroyed is visited afterwards.
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_) (c->*call)();
+  }
+  --walking_;
+}
+
+void World::RunFixedUpdate() {
+  Walk(&Component::OnFixedUpdate);
+}
+void World::RunUpdate() {
+  Walk(&Component::OnUpdate);
+}
+void World::RunLateUpdate() {
+  Walk(&Component::OnLateUpdate);
+}
+
+void World::EndFrame() {
+  std::vector<Handle<GameObject>> now;
+  now.swap(endOfFrameDestroy_);
+  for (auto& h : now) Destroy(h.Get());
+  const double t = engine_.GetTime().GameTime();
+  for (size_t i = 0; i < delayedDestroy_.size();) {
+    if (!delayedDestroy_[i].object) {
+      delayedDestroy_.erase(delayedDestroy_.begin() + static_cast<long>(i));
+    } else if (delayedDestroy_[i].due <= t + 1e-9) {
+      GameObject* o = delayedDestroy_[i].object.Get();
+      delayedDestroy_.erase(delayedDestroy_.begin() + static_cast<long>(i));
+      Destroy(o);
+    } else {
+      ++i;
+    }
+  }
+  CollectGarbage();
+}
+
+void World::CollectGarbage() {
+  if (walking_ > 0) return;
+  if (compactNeeded_) {
+    size_t w = 0;
+    for (size_t r = 0; r < components_.size(); ++r) {
+      if (!components_[r]) continue;
+      components_[r]->worldIndex_ = w;
+      components_[w++] = components_[r];
+    }
+    components_.resize(w);
+    compactNeeded_ = false;
+  }
+  // Freeing may run destructors that destroy more; loop until quiet.
+  while (!graveyard_.empty() || !componentGraveyard_.empty()) {
+    auto objs = std::move(graveyard_);
+    auto comps = std::move(componentGraveyard_);
+    graveyard_.clear();
+    componentGraveyard_.clear();
+  }
+}
+
+}  // namespace nw
