@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "TestComponents.h"
+
+using namespace nwtest;
+
+TEST(Scenes, LoadReplacesSceneAndKeepsPersistentObjects) {
+  EngineFixture f;
+  f.Write("scenes/One.json",
+          R"({"objects": [{"name": "App", "components": [{"type": "Recorder"}]}, {"name": "Thing"}]})");
+  f.Write("scenes/Two.json", R"({"objects": [{"name": "Other", "components": [{"type": "Recorder"}]}]})");
+  ASSERT_TRUE(f.engine->Scenes().LoadNow("One"));
+  auto* app = f.World().FindRoot("App");
+  nw::Handle<nw::GameObject> thing(f.World().FindRoot("Thing"));
+  f.World().MarkPersistent(app);
+  f.Frames(1);
+  auto op = f.engine->Scenes().LoadAsync("Two");
+  EXPECT_FALSE(op->IsDone());
+  f.journal.clear();
+  f.Frames(1);  // activates at the end of this frame
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_FALSE(thing);
+  EXPECT_EQ(f.World().FindRoot("App"), app);
+  EXPECT_TRUE(f.World().FindRoot("Other"));
+  EXPECT_EQ(f.engine->Scenes().ActiveSceneName(), "Two");
+  EXPECT_NE(std::find(f.journal.begin(), f.journal.end(), "Other.create"), f.journal.end());
+}
+
+TEST(Scenes, HeldBackActivationWaitsUntilAllowed) {
+  EngineFixture f;
+  f.Write("scenes/A.json", R"({"objects": [{"name": "First"}]})");
+  f.Write("scenes/B.json", R"({"objects": [{"name": "Second"}]})");
+  ASSERT_TRUE(f.engine->Scenes().LoadNow("A"));
+  auto op = f.engine->Scenes().LoadAsync("B");
+  op->SetAllowSceneActivation(false);
+  f.Frames(3);
+  EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+  EXPECT_TRUE(f.World().FindRoot("First"));
+  EXPECT_FALSE(f.World().FindRoot("Second"));
+  op->SetAllowSceneActivation(true);
+  f.Frames(1);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_FALSE(f.World().FindRoot("First"));
+  EXPECT_TRUE(f.World().FindRoot("Second"));
+}
+
+TEST(Destroy, NowEndOfFrameAndAfterDelay) {
+  EngineFixture f;
+  auto* now = f.World().CreateObject("Now");
+  auto* eof = f.World().CreateObject("Eof");
+  auto* later = f.World().CreateObject("Later");
+  nw::Handle<nw::GameObject> hNow(now), hEof(eof), hLater(later);
+  f.World().Destroy(now);
+  EXPECT_FALSE(hNow);
+  f.World().DestroyAtEndOfFrame(eof);
+  EXPECT_TRUE(hEof);
+  f.World().DestroyAfter(later, 0.5f);
+  f.Frames(1);
+  EXPECT_FALSE(hEof);
+  EXPECT_TRUE(hLater);
+  f.Frames(28);  // 29/60 s < 0.5 s
+  EXPECT_TRUE(hLater);
+  f.Frames(1);
+  EXPECT_FALSE(hLater);
+  EXPECT_EQ(f.World().ObjectCount(), 0u);
+}
+
+TEST(Destroy, DelayStandsStillWithGameTime) {
+  EngineFixture f;
+  nw::Handle<nw::GameObject> h(f.World().CreateObject("X"));
+  f.World().DestroyAfter(h.Get(), 0.1f);
+  f.engine->GetTime().SetTimeScale(0);
+  f.Frames(30);
+  EXPECT_TRUE(h);
+  f.engine->GetTime().SetTimeScale(1);
+  f.Frames(7);
+  EXPECT_FALSE(h);
+}
+
+TEST(Handles, EmptyAfterDestroyAndSlotReuseDoesNotRevive) {
+  EngineFixture f;
+  auto* o = f.World().CreateObject("A");
+  auto* c = o->AddComponent<Recorder>();
+  nw::Handle<nw::GameObject> ho(o);
+  nw::Handle<Recorder> hc(c);
+  nw::Handle<nw::Component> hbase(hc);
+  EXPECT_EQ(hbase.Get(), c);
+  f.World().Destroy(o);
+  f.Frames(1);
+  auto* fresh = f.World().CreateObject("B");  // likely reuses the freed slot
+  EXPECT_FALSE(ho);
+  EXPECT_FALSE(hc);
+  EXPECT_FALSE(hbase);
+  EXPECT_NE(ho.Get(), fresh);
+  EXPECT_EQ(nw::HandleCast<Recorder>(nw::Handle<nw::Component>()).Get(), nullptr);
+}
+
+TEST(Hierarchy, WorldTransformsAndReparenting) {
+  EngineFixture f;
+  auto* p = f.World().CreateObject("P");
+  p->SetLocalPosition({10, 0, 0});
+  p->SetLocalScale({-1, 2, 1});
+  auto* c = f.World().CreateObject("C", p);
+  c->SetLocalPosition({1, 1, 0});
+  EXPECT_EQ(c->Position(), (nw::Vec3{9, 2, 0}));
+  EXPECT_EQ(c->LossyScale(), (nw::Vec3{-1, 2, 1}));
+  c->SetParent(nullptr, true);
+  EXPECT_EQ(c->Position(), (nw::Vec3{9, 2, 0}));
+  EXPECT_EQ(c->LocalScale(), (nw::Vec3{-1, 2, 1}));
+  c->SetParent(p, true);
+  EXPECT_EQ(c->LocalPosition(), (nw::Vec3{1, 1, 0}));
+  p->SetParent(c);  // cycle refused
+  EXPECT_EQ(p->Parent(), nullptr);
+  EXPECT_EQ(p->FindChild("C"), c);
+  EXPECT_EQ(c->GetComponentInParent<Recorder>(), nullptr);
+}
