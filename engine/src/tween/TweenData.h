@@ -1,0 +1,104 @@
+#pragma once
+// Storage of one tween slot. Slots are recycled: Reset keeps the index and the generation (bumped when the
+// tween ended) and the capacity of the vectors.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "nw/core/Component.h"
+#include "nw/core/GameObject.h"
+#include "nw/core/Handle.h"
+#include "nw/core/Math.h"
+#include "nw/tween/Tween.h"
+
+namespace nw {
+
+enum class TweenKind : int {
+  Position,
+  PositionAxis,
+  Jump,
+  Shake,
+  Scale,
+  SpriteColor,
+  SpriteAlpha,
+  FloatSetter,
+  ColorSetter,
+  Sequence,
+};
+
+/// One entry of a sequence: a member tween or a call, at a time from the sequence's start.
+struct SequenceItem {
+  float at = 0;
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  std::function<void()> callback;  // set for calls
+  bool fired = false;              // calls: already made in this round
+};
+
+struct TweenData {
+  uint32_t index = 0;
+  uint32_t generation = 1;
+  bool alive = false;
+  bool paused = false;
+  bool owned = false;      // a member of a sequence, driven by it
+  bool started = false;    // start values captured
+  bool completed = false;  // reached its end in the current round of its parent
+  TweenKind kind = TweenKind::Position;
+  uint32_t parent = UINT32_MAX;
+
+  Handle<GameObject> object;
+  bool hasObject = false;
+  Handle<Component> renderer;  // sprite colour tweens
+  Handle<Component> link;
+  bool hasLink = false;
+
+  float duration = 0;
+  float delay = 0;
+  int loops = 1;
+  LoopType loopType = LoopType::Restart;
+  Ease ease = kDefaultEase;
+  TweenTime time = TweenTime::Game;
+  double elapsed = 0;
+  int completedLoops = 0;
+
+  Space space = Space::World;
+  int axis = 0;
+  Vec3 from, to;
+  Color colorFrom, colorTo;
+  float floatFrom = 0, floatTo = 0;
+  float height = 0;
+  int hops = 1;
+  Vec3 strength;
+  int vibrato = 10;
+  float randomness = 90;
+  bool snapping = false;
+  bool fadeOut = true;
+  std::vector<Vec3> points;  // shake offsets, the last one zero
+
+  std::function<float()> getFloat;
+  std::function<void(float)> setFloat;
+  std::function<Color()> getColor;
+  std::function<void(Color)> setColor;
+  std::function<void()> onComplete;
+  std::function<void()> onUpdate;
+
+  std::vector<SequenceItem> items;
+  float lastAt = 0;
+  int pass = -1;       // sequences: round being played
+  float position = 0;  // sequences: position inside the round, seconds
+
+  void Reset() {
+    const uint32_t i = index, g = generation;
+    auto keptItems = std::move(items);
+    auto keptPoints = std::move(points);
+    keptItems.clear();
+    keptPoints.clear();
+    *this = TweenData{};
+    index = i;
+    generation = g;
+    items = std::move(keptItems);
+    points = std::move(keptPoints);
+  }
+};
+
+}  // namespace nw
