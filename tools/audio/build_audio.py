@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Builds every sound effect and music track of the game from content/audio.
+
+  build_audio.py --content content/audio --out build/assets/audio [--only NAME ...]
+
+Writes sfx/<name>.wav (44.1 kHz mono), music/<name>.wav (44.1 kHz stereo) and manifest.json
+mapping each identifier to its file and length. Same sources, same bytes.
+"""
+
+import argparse
+import json
+import os
+import sys
+from concurrent.futures import ProcessPoolExecutor
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from nwsynth import master, music, sfx  # noqa: E402
+
+KINDS = {
+    # kind: (source folder, manifest key, output folder)
+    "sfx": ("sfx", "sounds", "sfx"),
+    "music": ("music", "music", "music"),
+}
+
+
+def load_sources(content, kind):
+    """Sources of one kind, checked: file named after the identifier, identifiers unique."""
+    sources, seen = [], {}
+    for path in sorted((content / KINDS[kind][0]).glob("*.json")):
+        with open(path, encoding="utf-8") as f:
+            src = json.load(f)
+        for key in ("id", "name"):
+            if key not in src:
+                raise SystemExit("%s: missing %r" % (path, key))
+        if path.stem != src["name"].lower():
+            raise SystemExit("%s: file must be named %s.json" % (path, src["name"].lower()))
+        if src["id"] in seen:
+            raise SystemExit("%s: id %d already used by %s" % (path, src["id"], seen[src["id"]]))
+        seen[src["id"]] = path.name
+        sources.append(src)
+    return sources
+
+
+def render_one(job):
+    kind, src, out_dir = job
+    signal = sfx.render(src) if kind == "sfx" else music.render(src)
+    if kind == "sfx":
+        signal = master.trim_tail(
+            master.normalise(signal, sfx.PEAK_DB, sfx.LOUDEST_RMS_DB, src.get("trim_db", 0.0))
+        )
+    else:
+        signal = master.normalise(signal, src.get("peak_db", -3.0), None, src.get("trim_db", 0.0))
+    rel = "%s/%s.wav" % (KINDS[kind][2], src["name"].lower())
+    path = out_dir / rel
+    tmp = path.with_suffix(".wav.tmp")
+    length = master.write_wav(tmp, signal)
+    os.replace(tmp, path)
+    return kind, src["id"], {"name": src["name"], "file": "audio/" + rel, "length": round(length, 3)}
+
+
+def expect_ids(sources, count, kind):
+    missing = sorted(set(range(1, count + 1)) - {s["id"] for s in sources})
+    if missing:
+        raise SystemExit("no %s source for id(s) %s" % (kind, ", ".join(map(str, missing))))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--content", type=Path, required=True, help="folder holding sfx/ and music/")
+    ap.add_argument("--out", type=Path, required=True, help="output folder (assets/audio)")
+    ap.add_argument("--only", nargs="*", help="render just these names (lower-case); no manifest")
+    ap.add_argument("--expect-sounds", type=int, default=0, help="fail unless ids 1..N all exist")
+    ap.add_argument("--expect-music", type=int, default=0, help="fail unless ids 1..N all exist")
+    ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    args = ap.parse_args()
+
+    sources = {kind: load_sources(args.content, kind) for kind in KINDS}
+    expect_ids(sources["sfx"], args.expect_sounds, "sound")
+    expect_ids(sources["music"], args.expect_music, "music")
+    jobs = [(kind, s, args.out) for kind in KINDS for s in sources[kind]]
+    if args.only:
+        jobs = [j for j in jobs if j[1]["name"].lower() in args.only]
+    for kind in KINDS:
+        (args.out / KINDS[kind][2]).mkdir(parents=True, exist_ok=True)
+
+    # Long tracks first so the pool finishes evenly.
+    jobs.sort(key=lambda j: j[0] != "music")
+    if args.jobs > 1:
+        with ProcessPoolExecutor(args.jobs) as pool:
+            results = list(pool.map(render_one, jobs))
+    else:
+        results = [render_one(j) for j in jobs]
+
+    if args.only:
+        for kind, ident, entry in results:
+            print("%-5s %2d %-40s %6.2f s" % (kind, ident, entry["name"], entry["length"]))
+        return
+    manifest = {"sounds": {}, "music": {}}
+    for kind, ident, entry in sorted(results, key=lambda r: (r[0], r[1])):
+        manifest[KINDS[kind][1]][str(ident)] = entry
+    tmp = args.out / "manifest.json.tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        json.dump(manifest, f, indent=2, sort_keys=False)
+        f.write("\n")
+    os.replace(tmp, args.out / "manifest.json")
+
+
+if __name__ == "__main__":
+    main()
