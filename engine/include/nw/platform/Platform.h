@@ -1,0 +1,129 @@
+#pragma once
+// Facts about the device and the process: system language, application version, where saves and
+// packaged resources live, phone or desktop, and the focus / background / quit notifications that come
+// with SDL's events. Everything the tests need to pin down (locale, folders, device kind, environment)
+// can be given in PlatformConfig.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "nw/core/Engine.h"
+#include "nw/platform/Locale.h"
+
+union SDL_Event;
+
+namespace nw {
+
+/// Overrides for what would otherwise be asked of the system.
+struct PlatformConfig {
+  /// A locale text to use instead of the system's ("zh_TW", "en_US.UTF-8").
+  std::optional<std::string> locale;
+  /// The data folder to use as it is (the runner's --data-dir).
+  std::optional<std::filesystem::path> dataDir;
+  /// The packaged resource folder to use as it is.
+  std::optional<std::filesystem::path> resourceDir;
+  /// The executable's path, for finding the resources next to it (default: asked of the system).
+  std::optional<std::filesystem::path> executable;
+  /// Pretend to be (or not be) a phone or tablet.
+  std::optional<bool> mobile;
+  /// Reads an environment variable (default: getenv); tests give a fake environment.
+  std::function<std::optional<std::string>(const std::string&)> getEnv;
+  /// Skip SDL_GetPreferredLocales and read only the environment (tests).
+  bool ignoreSdlLocales = false;
+};
+
+/// Identifies a listener so that it can be removed.
+using PlatformListenerId = uint64_t;
+
+class Platform : public Module {
+ public:
+  explicit Platform(PlatformConfig config = {});
+
+  // ---- Language ----
+  /// The first preferred locale of the system as text ("zh_TW"), or the override; "" when none.
+  const std::string& LocaleText() const { return locale_; }
+  /// The system language; see SystemLanguage.
+  SystemLanguage Language() const { return language_; }
+  /// Replaces the locale (tests, or a settings screen that wants to preview another language).
+  void SetLocaleOverride(const std::string& locale);
+
+  // ---- Version and folders ----
+  /// The application version ("0.1.0").
+  static const char* Version();
+  /// The persistent data folder: the override, else $XDG_DATA_HOME/nightwick, else
+  /// ~/.local/share/nightwick; empty when no home folder is known. Not created here.
+  const std::filesystem::path& DataDir() const { return dataDir_; }
+  /// DataDir(), created (owner-only) when missing; nullopt with a message when it cannot be had.
+  std::optional<std::filesystem::path> EnsureDataDir(std::string* error = nullptr) const;
+  /// A file under the data folder; nullopt for absolute paths or paths that climb out with "..".
+  std::optional<std::filesystem::path> DataFile(const std::string& relative) const;
+  /// The packaged resource folder: the override, the executable's folder when it holds content or
+  /// assets, else <prefix>/share/nightwick, else the executable's folder.
+  const std::filesystem::path& ResourceDir() const { return resourceDir_; }
+  /// A file under the resource folder; nullopt for paths that leave it.
+  std::optional<std::filesystem::path> ResourceFile(const std::string& relative) const;
+  /// The data folder's rule alone, for a given environment and override (used by the constructor).
+  static std::filesystem::path ResolveDataDir(
+      const std::function<std::optional<std::string>(const std::string&)>& getEnv,
+      const std::optional<std::filesystem::path>& override);
+
+  // ---- Device ----
+  /// A phone or tablet (touch controls, no keyboard assumed).
+  bool IsMobile() const { return mobile_; }
+  void SetMobileOverride(bool mobile) { mobile_ = mobile; }
+
+  // ---- Focus, background, quit ----
+  /// Called with false when the window loses input focus and true when it regains it.
+  PlatformListenerId OnFocusChanged(std::function<void(bool focused)> fn);
+  /// Called with true when the app goes to the background and false when it is back in front.
+  PlatformListenerId OnBackground(std::function<void(bool background)> fn);
+  /// Called once per quit request (window closed, SIGINT, the system terminating the app).
+  PlatformListenerId OnQuitRequested(std::function<void()> fn);
+  /// Removes a listener of any kind; safe inside a callback.
+  void RemoveListener(PlatformListenerId id);
+
+  /// Turns one SDL event into the notifications above; other events are ignored. Returns true when the
+  /// event was one of ours.
+  bool HandleEvent(const SDL_Event& event);
+  /// The same notifications without SDL (tests, the scripted input timeline).
+  void NotifyFocus(bool focused);
+  void NotifyBackground(bool background);
+  void NotifyQuit();
+
+  bool HasFocus() const { return focused_; }
+  bool InBackground() const { return background_; }
+  /// A quit was asked for; the engine is told to stop at the next frame start.
+  bool QuitRequested() const { return quitRequested_; }
+
+  void BeginFrame(Engine& engine) override;
+
+ private:
+  enum class Kind { Focus, Background, Quit };
+  struct Listener {
+    PlatformListenerId id;
+    Kind kind;
+    std::function<void(bool)> fn;
+  };
+  PlatformListenerId Add(Kind kind, std::function<void(bool)> fn);
+  void Dispatch(Kind kind, bool value);
+  std::string SystemLocale() const;
+
+  PlatformConfig config_;
+  std::string locale_;
+  SystemLanguage language_ = SystemLanguage::Unknown;
+  std::filesystem::path dataDir_;
+  std::filesystem::path resourceDir_;
+  bool mobile_ = false;
+  bool focused_ = true;
+  bool background_ = false;
+  bool quitRequested_ = false;
+  std::vector<Listener> listeners_;
+  PlatformListenerId nextId_ = 1;
+  int dispatching_ = 0;
+  bool removedDuringDispatch_ = false;
+};
+
+}  // namespace nw

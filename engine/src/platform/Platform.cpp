@@ -1,0 +1,275 @@
+#include "nw/platform/Platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+
+#if !defined(_WIN32)
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+#include "nw/core/Log.h"
+
+#ifndef NW_VERSION
+#define NW_VERSION "0.0.0"
+#endif
+
+namespace nw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAppFolder = "nightwick";
+
+std::optional<std::string> RealEnv(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+std::optional<std::string> NonEmpty(const std::function<std::optional<std::string>(const std::string&)>& env,
+                                    const char* name) {
+  auto v = env(name);
+  if (v && !v->empty()) return v;
+  return std::nullopt;
+}
+
+// A relative path that stays inside its folder: no root, no "..".
+std::optional<fs::path> Inside(const fs::path& base, const std::string& relative) {
+  if (base.empty() || relative.empty()) return std::nullopt;
+  const fs::path p(relative);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return std::nullopt;
+  for (const auto& part : p)
+    if (part == "..") return std::nullopt;
+  return base / p;
+}
+
+std::string HomeFromPasswd() {
+#if !defined(_WIN32)
+  struct passwd pw {};
+  struct passwd* found = nullptr;
+  std::vector<char> buf(16384);
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
+    return found->pw_dir;
+#endif
+  return {};
+}
+
+fs::path ExecutableDir(const PlatformConfig& config) {
+  std::error_code ec;
+  if (config.executable) return fs::absolute(*config.executable, ec).parent_path();
+  if (char* base = SDL_GetBasePath()) {
+    fs::path dir(base);
+    SDL_free(base);
+    return dir.has_filename() ? dir : dir.parent_path();
+  }
+  return fs::current_path(ec);
+}
+
+fs::path FindResourceDir(const PlatformConfig& config) {
+  if (config.resourceDir) return *config.resourceDir;
+  std::error_code ec;
+  const fs::path exeDir = ExecutableDir(config);
+  if (fs::exists(exeDir / "content", ec) || fs::exists(exeDir / "assets", ec)) return exeDir;
+  const fs::path shared = (exeDir / ".." / "share" / kAppFolder).lexically_normal();
+  if (fs::is_directory(shared, ec)) return shared;
+  return exeDir;
+}
+
+}  // namespace
+
+Platform::Platform(PlatformConfig config) : config_(std::move(config)) {
+  if (!config_.getEnv) config_.getEnv = RealEnv;
+  locale_ = config_.locale ? *config_.locale : SystemLocale();
+  language_ = ClassifyLocale(locale_);
+  dataDir_ = ResolveDataDir(config_.getEnv, config_.dataDir);
+  resourceDir_ = FindResourceDir(config_);
+  if (config_.mobile) {
+    mobile_ = *config_.mobile;
+  } else {
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+    mobile_ = true;
+#else
+    mobile_ = SDL_IsTablet() == SDL_TRUE;
+#endif
+  }
+}
+
+std::string Platform::SystemLocale() const {
+  if (!config_.ignoreSdlLocales) {
+    if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+      std::string first;
+      if (list[0].language) {
+        first = list[0].language;
+        if (list[0].country && *list[0].country) first += std::string("_") + list[0].country;
+      }
+      SDL_free(list);
+      if (!first.empty()) return first;
+    }
+  }
+  // The POSIX order: LC_ALL wins over LC_MESSAGES, which wins over LANG.
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (auto v = NonEmpty(config_.getEnv, name)) return *v;
+  return {};
+}
+
+void Platform::SetLocaleOverride(const std::string& locale) {
+  locale_ = locale;
+  language_ = ClassifyLocale(locale_);
+}
+
+const char* Platform::Version() {
+  return NW_VERSION;
+}
+
+fs::path Platform::ResolveDataDir(const std::function<std::optional<std::string>(const std::string&)>& getEnv,
+                                  const std::optional<fs::path>& override) {
+  if (override) return *override;
+  const auto env = getEnv ? getEnv : RealEnv;
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(_WIN32) || defined(__APPLE__)
+  (void)env;
+  if (char* pref = SDL_GetPrefPath("", kAppFolder)) {
+    fs::path dir(pref);
+    SDL_free(pref);
+    return dir;
+  }
+  return {};
+#else
+  // XDG: a relative XDG_DATA_HOME is invalid and must be ignored.
+  if (auto xdg = NonEmpty(env, "XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute())
+    return fs::path(*xdg) / kAppFolder;
+  std::string home = NonEmpty(env, "HOME").value_or("");
+  if (home.empty()) home = HomeFromPasswd();
+  if (home.empty()) return {};
+  return fs::path(home) / ".local" / "share" / kAppFolder;
+#endif
+}
+
+std::optional<fs::path> Platform::EnsureDataDir(std::string* error) const {
+  if (dataDir_.empty()) {
+    if (error) *error = "no data folder: neither XDG_DATA_HOME nor a home folder is known";
+    return std::nullopt;
+  }
+  std::error_code ec;
+  if (fs::is_directory(dataDir_, ec)) return dataDir_;
+  if (!fs::create_directories(dataDir_, ec) && !fs::is_directory(dataDir_)) {
+    if (error) *error = "cannot create the data folder " + dataDir_.string() + ": " + ec.message();
+    return std::nullopt;
+  }
+  // Saves are nobody else's business.
+  fs::permissions(dataDir_, fs::perms::owner_all, fs::perm_options::replace, ec);
+  return dataDir_;
+}
+
+std::optional<fs::path> Platform::DataFile(const std::string& relative) const {
+  return Inside(dataDir_, relative);
+}
+
+std::optional<fs::path> Platform::ResourceFile(const std::string& relative) const {
+  return Inside(resourceDir_, relative);
+}
+
+// ---- Notifications ----
+
+PlatformListenerId Platform::Add(Kind kind, std::function<void(bool)> fn) {
+  const PlatformListenerId id = nextId_++;
+  listeners_.push_back({id, kind, std::move(fn)});
+  return id;
+}
+
+PlatformListenerId Platform::OnFocusChanged(std::function<void(bool)> fn) {
+  return Add(Kind::Focus, std::move(fn));
+}
+
+PlatformListenerId Platform::OnBackground(std::function<void(bool)> fn) {
+  return Add(Kind::Background, std::move(fn));
+}
+
+PlatformListenerId Platform::OnQuitRequested(std::function<void()> fn) {
+  return Add(Kind::Quit, [fn = std::move(fn)](bool) { fn(); });
+}
+
+void Platform::RemoveListener(PlatformListenerId id) {
+  for (auto& l : listeners_)
+    if (l.id == id) {
+      if (dispatching_ > 0) {
+        l.fn = nullptr;  // erased once the dispatch is over
+        removedDuringDispatch_ = true;
+      } else {
+        listeners_.erase(listeners_.begin() + (&l - listeners_.data()));
+      }
+      return;
+    }
+}
+
+void Platform::Dispatch(Kind kind, bool value) {
+  ++dispatching_;
+  // Listeners added by a callback hear only later notifications.
+  const size_t count = listeners_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (listeners_[i].kind != kind || !listeners_[i].fn) continue;
+    auto fn = listeners_[i].fn;  // the listener may remove itself while running
+    fn(value);
+  }
+  if (--dispatching_ == 0 && removedDuringDispatch_) {
+    removedDuringDispatch_ = false;
+    std::erase_if(listeners_, [](const Listener& l) { return !l.fn; });
+  }
+}
+
+void Platform::NotifyFocus(bool focused) {
+  if (focused == focused_) return;  // SDL repeats focus events; listeners hear changes only
+  focused_ = focused;
+  Log::Debug("platform: focus {0}", focused ? "gained" : "lost");
+  Dispatch(Kind::Focus, focused);
+}
+
+void Platform::NotifyBackground(bool background) {
+  if (background == background_) return;
+  background_ = background;
+  Log::Debug("platform: app {0}", background ? "in the background" : "in the foreground");
+  Dispatch(Kind::Background, background);
+}
+
+void Platform::NotifyQuit() {
+  quitRequested_ = true;
+  Log::Debug("platform: quit requested");
+  Dispatch(Kind::Quit, true);
+}
+
+bool Platform::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        NotifyFocus(false);
+        return true;
+      }
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        NotifyFocus(true);
+        return true;
+      }
+      return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+      NotifyBackground(true);
+      return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+      NotifyBackground(false);
+      return true;
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      NotifyQuit();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Platform::BeginFrame(Engine& engine) {
+  if (quitRequested_) engine.Quit();
+}
+
+}  // namespace nw
