@@ -1,0 +1,205 @@
+#pragma once
+// The rendering module. Draws the world through the first enabled camera, then the overlay passes (UI,
+// debug drawing) in screen space, into a designed screen of 1136 × 640 pixels. Two backends share the
+// same SDL_Renderer drawing code, so they make the same picture: a resizable window (the screen is
+// letterboxed into it) and an offscreen surface for headless runs and tests.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nw/core/Engine.h"
+#include "nw/core/Handle.h"
+#include "nw/core/Math.h"
+#include "nw/render/Image.h"
+#include "nw/render/Letterbox.h"
+#include "nw/render/Sprite.h"
+#include "nw/render/Text.h"
+#include "nw/render/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace nw {
+
+class SpriteRenderer;
+class Camera;
+class SpriteAtlases;
+
+struct RendererConfig {
+  bool window = false;      ///< a desktop window; an offscreen surface when false
+  int screenWidth = 1136;   ///< designed screen, pixels
+  int screenHeight = 640;   ///< designed screen, pixels
+  int windowWidth = 1136;   ///< initial window size, window points
+  int windowHeight = 640;   ///< initial window size, window points
+  bool fullscreen = false;  ///< start in desktop fullscreen
+  bool vsync = true;
+  std::string title = "Nightwick";
+  bool loadAtlases = true;  ///< load every atlas of <assetDir>/atlases at start
+};
+
+/// Identifies an overlay pass so it can be removed.
+using OverlayId = uint64_t;
+
+class Renderer : public Module {
+ public:
+  /// Creates the backend and, unless the config says not to, loads the asset folder's atlases.
+  explicit Renderer(Engine& engine, RendererConfig config = {});
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// False when SDL could not create the backend (drawing then does nothing; captures are empty).
+  bool IsReady() const { return renderer_ != nullptr; }
+  /// Whether this renderer shows a window.
+  bool HasWindow() const { return window_ != nullptr; }
+  /// Designed screen width, pixels.
+  int ScreenWidth() const { return config_.screenWidth; }
+  /// Designed screen height, pixels.
+  int ScreenHeight() const { return config_.screenHeight; }
+  /// The engine this renderer belongs to.
+  Engine& GetEngine() const { return engine_; }
+
+  // ---- Sprites and textures ----
+  /// Loads every "*.json" atlas in `folder` (in name order); returns how many loaded. Bad atlases are
+  /// logged and skipped.
+  int LoadAtlasFolder(const std::filesystem::path& folder);
+  /// Loads one atlas description and its texture; false (logged) when it is missing or damaged.
+  bool LoadAtlas(const std::filesystem::path& jsonFile);
+  /// The sprite of that name across all atlases, or nullptr.
+  const Sprite* FindSprite(std::string_view name) const;
+  /// Every sprite name, sorted.
+  std::vector<std::string> SpriteNames() const;
+  /// A picture file as a texture, cached by path; nullptr (logged) when it cannot be read.
+  const Texture* LoadTexture(const std::filesystem::path& file);
+  /// A texture made from pixels (e.g. a capture shown as a thumbnail).
+  std::unique_ptr<Texture> CreateTexture(const Image& image);
+
+  // ---- Scene registration (called by SpriteRenderer and Camera) ----
+  /// Adds a sprite renderer to the world drawing list.
+  void Register(SpriteRenderer& sprite);
+  /// Removes a sprite renderer from the world drawing list.
+  void Unregister(SpriteRenderer& sprite);
+  /// Adds a camera; the first registered one still enabled draws the world.
+  void Register(Camera& camera);
+  /// Removes a camera.
+  void Unregister(Camera& camera);
+  /// The camera that draws the world, or nullptr.
+  Camera* MainCamera() const;
+  /// Number of sprite renderers registered now.
+  size_t SpriteCount() const;
+
+  // ---- Overlay passes: screen-space drawing after the world, lower order first ----
+  /// Adds a pass called every drawn frame; returns its id.
+  OverlayId AddOverlayPass(std::function<void(Renderer&)> pass, int order = 0);
+  /// Removes a pass (no effect for an unknown id). Safe inside a pass.
+  void RemoveOverlayPass(OverlayId id);
+
+  // ---- Immediate screen-space drawing (designed-screen pixels, origin top-left, y down) ----
+  /// A filled rectangle.
+  void FillRect(Rect rect, Color color);
+  /// A rectangle outline `thickness` pixels wide, inside `rect`.
+  void DrawRect(Rect rect, Color color, float thickness = 1);
+  /// A line from `a` to `b`.
+  void DrawLine(Vec2 a, Vec2 b, Color color);
+  /// A circle of `radius` pixels, outlined or filled.
+  void DrawCircle(Vec2 center, float radius, Color color, bool filled = false);
+  /// A sprite stretched into `dst`, tinted, optionally mirrored.
+  void DrawSprite(const Sprite& sprite, Rect dst, Color tint = Color::White(), bool flipX = false,
+                  bool flipY = false);
+  /// A sprite drawn nine-sliced into `dst`: corners keep their size (scaled by `borderScale`), edges
+  /// and centre stretch. Uses `border`, or the sprite's own border when `border` is empty.
+  void DrawSpriteSliced(const Sprite& sprite, Rect dst, Color tint = Color::White(), SpriteBorder border = {},
+                        float borderScale = 1);
+  /// Part `src` of a texture (texture pixels; all of it when `src` is empty) into `dst`.
+  void DrawTexture(const Texture& texture, Rect src, Rect dst, Color tint = Color::White());
+  /// Text through the renderer's TextRenderer; returns the drawn rectangle.
+  Rect DrawText(std::string_view utf8, Vec2 anchor, const TextStyle& style);
+  /// Limits drawing to `rect` until the matching PopClip (nested clips intersect).
+  void PushClip(Rect rect);
+  /// Ends the innermost PushClip.
+  void PopClip();
+  /// The text facility (fonts, measuring, drawing).
+  TextRenderer& Text();
+
+  // ---- Frames ----
+  /// Draws the world and the overlays now.
+  void DrawFrame();
+  /// Clears to the camera's background and draws the world's sprites through `camera`.
+  void DrawWorld(const Camera& camera);
+  /// Module hook: draws the frame.
+  void Render(Engine&) override;
+  /// Module hook: shows the frame in the window.
+  void EndFrame(Engine&) override;
+
+  // ---- Capture ----
+  /// Draws the current state (world and overlays) and reads the screen, or `rect` of it (pixels from
+  /// the top-left, clipped to the screen; sizes rounded toward zero).
+  Image CaptureScreen(std::optional<Rect> rect = std::nullopt);
+  /// Draws only the world through `camera` and reads the screen or `rect` of it.
+  Image CaptureCamera(const Camera& camera, std::optional<Rect> rect = std::nullopt);
+  /// Reads what is drawn now, without drawing.
+  Image ReadPixels(std::optional<Rect> rect = std::nullopt);
+
+  // ---- Window ----
+  /// Reacts to window events: F11 and Alt+Enter toggle fullscreen, size changes are remembered.
+  void HandleEvent(const SDL_Event& event);
+  /// Whether the window covers the desktop.
+  bool IsFullscreen() const { return fullscreen_; }
+  /// Switches desktop fullscreen on or off (window backend only).
+  void SetFullscreen(bool on);
+  /// The windowed size in window points, to remember between runs (the size before fullscreen while
+  /// fullscreen; the designed size without a window).
+  Vec2 WindowSize() const { return windowedSize_; }
+  /// How the screen sits in the window's output pixels now.
+  Letterbox CurrentLetterbox() const;
+  /// A window point (e.g. a raw mouse position) to designed-screen pixels.
+  Vec2 WindowToScreen(Vec2 windowPoint) const;
+  /// The SDL window, or nullptr without one.
+  SDL_Window* Window() const { return window_; }
+  /// The SDL renderer, for code that draws with SDL directly.
+  SDL_Renderer* Native() const { return renderer_; }
+
+ private:
+  struct Overlay {
+    OverlayId id;
+    int order;
+    std::function<void(Renderer&)> pass;
+  };
+  void BeginDraw();
+  void DrawSpriteRenderer(const SpriteRenderer& sr, const Camera& camera);
+  const Texture* Silhouette(const Texture& texture);
+  void ApplyClip();
+
+  Engine& engine_;
+  RendererConfig config_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // offscreen target
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* screen_ = nullptr;  // window backend: the designed screen, letterboxed when shown
+  bool videoInit_ = false;
+  bool fullscreen_ = false;
+  Vec2 windowedSize_;
+  std::unique_ptr<SpriteAtlases> atlases_;
+  std::unique_ptr<TextRenderer> text_;
+  std::vector<Handle<SpriteRenderer>> sprites_;  // slot per registration; empty when freed
+  std::vector<uint32_t> freeSlots_;
+  uint64_t nextSerial_ = 1;
+  std::vector<Handle<Camera>> cameras_;
+  std::vector<Overlay> overlays_;
+  OverlayId nextOverlay_ = 1;
+  std::vector<Rect> clips_;
+  std::vector<const SpriteRenderer*> drawList_;  // reused every frame
+};
+
+/// Registers SpriteRenderer and Camera with the component registry.
+void RegisterRenderComponents(ComponentRegistry& registry);
+
+}  // namespace nw

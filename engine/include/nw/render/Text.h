@@ -1,0 +1,102 @@
+#pragma once
+// Text over SDL2_ttf: UTF-8 text at a pixel size, aligned, with an optional outline or drop shadow,
+// measured and drawn in designed-screen pixels. Rendered lines are cached as textures (white, tinted at
+// draw time, so changing colours costs nothing).
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "nw/core/Math.h"
+
+struct SDL_Renderer;
+typedef struct _TTF_Font TTF_Font;
+
+namespace nw {
+
+class Texture;
+
+/// Horizontal placement of text against its anchor point (or inside its box).
+enum class TextAlign { Left, Center, Right };
+/// Vertical placement of text against its anchor point (or inside its box).
+enum class TextVAlign { Top, Middle, Bottom };
+
+struct TextStyle {
+  int size = 24;                 ///< font size, pixels
+  Color color = Color::White();  ///< fill colour (alpha included)
+  TextAlign align = TextAlign::Left;
+  TextVAlign valign = TextVAlign::Top;
+  int outline = 0;  ///< outline thickness, pixels (0 = none)
+  Color outlineColor = Color::Black();
+  bool shadow = false;      ///< draws a copy offset by `shadowOffset` underneath
+  Vec2 shadowOffset{2, 2};  ///< pixels, y down
+  Color shadowColor{0, 0, 0, 0.6f};
+  float lineSpacing = 1;  ///< multiple of the font's line height
+  int wrapWidth = 0;      ///< lines longer than this many pixels wrap (0 = never)
+};
+
+/// Finds a font file: the Chinese-capable WenQuanYi Micro Hei first, then DejaVu Sans, then any
+/// TrueType/OpenType file under `roots` (searched in name order). Empty when there is none.
+std::filesystem::path FindSystemFont(const std::vector<std::filesystem::path>& roots = {
+                                         "/usr/share/fonts", "/usr/local/share/fonts"});
+
+class TextRenderer {
+ public:
+  /// Draws with `renderer`; finds its font with FindSystemFont.
+  explicit TextRenderer(SDL_Renderer* renderer);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  /// Whether a font file was found and opens.
+  bool HasFont() const { return !fontFile_.empty(); }
+  /// The font file in use.
+  const std::filesystem::path& FontFile() const { return fontFile_; }
+  /// Uses another font file (e.g. one shipped with the game); false, keeping the old one, if it fails.
+  bool SetFontFile(const std::filesystem::path& file);
+  /// Whether the font has a glyph for `codepoint` (U+XXXX).
+  bool HasGlyph(char32_t codepoint, int size = 24);
+
+  /// The lines `text` breaks into under `style` (at '\n' and, with a wrap width, between words or,
+  /// for text without spaces such as Chinese, between characters).
+  std::vector<std::string> Lines(std::string_view text, const TextStyle& style);
+  /// Width and height of `text` (outline included), pixels.
+  Vec2 Measure(std::string_view text, const TextStyle& style);
+  /// Draws `text` with its anchor at `anchor` (per the style's alignment); returns the drawn rectangle.
+  Rect Draw(std::string_view text, Vec2 anchor, const TextStyle& style);
+  /// Draws `text` aligned inside `box` (per the style's alignment); returns the drawn rectangle.
+  Rect DrawInRect(std::string_view text, Rect box, const TextStyle& style);
+
+  /// Number of cached line textures.
+  size_t CacheSize() const { return cache_.size(); }
+  /// Drops every cached texture.
+  void ClearCache();
+
+ private:
+  struct Line {
+    std::unique_ptr<Texture> texture;
+    int w = 0, h = 0;
+  };
+  struct Entry {
+    std::string key;
+    Line line;
+  };
+  TTF_Font* FontFor(int size, int outline);
+  const Line* Render(std::string_view line, int size, int outline);
+  int LineWidth(std::string_view line, int size);
+  int LineHeight(int size);
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path fontFile_;
+  std::map<std::pair<int, int>, TTF_Font*> fonts_;  // (size, outline) -> open font
+  std::list<Entry> cache_;                          // most recently used first
+  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  bool ttfReady_ = false;
+};
+
+}  // namespace nw

@@ -1,0 +1,338 @@
+#include "nw/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "nw/core/Log.h"
+#include "nw/render/Camera.h"
+#include "nw/render/SpriteRenderer.h"
+#include "render/SpriteAtlases.h"
+
+namespace nw {
+
+namespace fs = std::filesystem;
+
+Renderer::Renderer(Engine& engine, RendererConfig config) : engine_(engine), config_(std::move(config)) {
+  windowedSize_ = {static_cast<float>(config_.windowWidth), static_cast<float>(config_.windowHeight)};
+  if (config_.window) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Error("Renderer: cannot start video ({0})", SDL_GetError());
+    } else {
+      videoInit_ = true;
+      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+      Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+      if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+      window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 config_.windowWidth, config_.windowHeight, flags);
+      if (!window_) Log::Error("Renderer: cannot open a window ({0})", SDL_GetError());
+      fullscreen_ = window_ && config_.fullscreen;
+      if (window_) {
+        const Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) Log::Error("Renderer: cannot create a renderer ({0})", SDL_GetError());
+      }
+      if (renderer_) {
+        // The logical size letterboxes the screen texture and maps mouse and touch events to
+        // designed-screen pixels for the input module.
+        SDL_RenderSetLogicalSize(renderer_, config_.screenWidth, config_.screenHeight);
+        screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    config_.screenWidth, config_.screenHeight);
+        if (!screen_) Log::Error("Renderer: cannot create the screen texture ({0})", SDL_GetError());
+      }
+    }
+  } else {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, config_.screenWidth, config_.screenHeight, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) Log::Error("Renderer: cannot create the offscreen renderer ({0})", SDL_GetError());
+  }
+  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  atlases_ = std::make_unique<SpriteAtlases>(renderer_);
+  text_ = std::make_unique<TextRenderer>(renderer_);
+  if (config_.loadAtlases) {
+    const fs::path folder = engine_.GetContent().AssetDir() / "atlases";
+    std::error_code ec;
+    if (fs::is_directory(folder, ec))
+      LoadAtlasFolder(folder);
+    else
+      Log::Warning("Renderer: no atlas folder at {0}", folder.string());
+  }
+}
+
+Renderer::~Renderer() {
+  // Textures belong to the SDL renderer and must go before it.
+  text_.reset();
+  atlases_.reset();
+  if (screen_) SDL_DestroyTexture(screen_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// ---- Sprites and textures ----
+
+int Renderer::LoadAtlasFolder(const fs::path& folder) {
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  if (ec) {
+    Log::Error("Renderer: cannot list atlases in {0} ({1})", folder.string(), ec.message());
+    return 0;
+  }
+  std::sort(files.begin(), files.end());
+  int loaded = 0;
+  for (const auto& f : files) loaded += LoadAtlas(f) ? 1 : 0;
+  return loaded;
+}
+
+bool Renderer::LoadAtlas(const fs::path& jsonFile) {
+  if (!renderer_) return false;
+  std::string error;
+  std::vector<std::string> warnings;
+  const bool ok = atlases_->Load(jsonFile, error, warnings);
+  for (const auto& w : warnings) Log::Error("Renderer: {0}", w);
+  if (!ok) Log::Error("Renderer: {0}", error);
+  return ok;
+}
+
+const Sprite* Renderer::FindSprite(std::string_view name) const {
+  return atlases_->Find(name);
+}
+
+std::vector<std::string> Renderer::SpriteNames() const {
+  return atlases_->Names();
+}
+
+const Texture* Renderer::LoadTexture(const fs::path& file) {
+  if (!renderer_) return nullptr;
+  std::string error;
+  const Texture* t = atlases_->LoadTexture(file, &error);
+  if (!t) Log::Error("Renderer: {0}", error);
+  return t;
+}
+
+std::unique_ptr<Texture> Renderer::CreateTexture(const Image& image) {
+  if (!renderer_ || image.Empty()) return std::make_unique<Texture>(nullptr, 0, 0);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STATIC, image.width,
+                                     image.height);
+  if (!t) {
+    Log::Error("Renderer: cannot create a texture ({0})", SDL_GetError());
+    return std::make_unique<Texture>(nullptr, 0, 0);
+  }
+  SDL_UpdateTexture(t, nullptr, image.bytes.data(), image.width * 3);
+  return std::make_unique<Texture>(t, image.width, image.height);
+}
+
+const Texture* Renderer::Silhouette(const Texture& texture) {
+  return atlases_->Silhouette(texture);
+}
+
+// ---- Registration ----
+
+void Renderer::Register(SpriteRenderer& sprite) {
+  if (sprite.renderer_ == this) return;
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    sprites_[slot] = Handle<SpriteRenderer>(&sprite);
+  } else {
+    slot = static_cast<uint32_t>(sprites_.size());
+    sprites_.emplace_back(&sprite);
+  }
+  sprite.renderer_ = this;
+  sprite.drawSlot_ = slot;
+  sprite.drawSerial_ = nextSerial_++;
+}
+
+void Renderer::Unregister(SpriteRenderer& sprite) {
+  if (sprite.renderer_ != this) return;
+  if (sprite.drawSlot_ < sprites_.size()) {
+    sprites_[sprite.drawSlot_].Reset();
+    freeSlots_.push_back(sprite.drawSlot_);
+  }
+  sprite.renderer_ = nullptr;
+  sprite.drawSlot_ = UINT32_MAX;
+}
+
+size_t Renderer::SpriteCount() const {
+  return sprites_.size() - freeSlots_.size();
+}
+
+void Renderer::Register(Camera& camera) {
+  for (auto& c : cameras_)
+    if (c.Get() == &camera) return;
+  cameras_.emplace_back(&camera);
+}
+
+void Renderer::Unregister(Camera& camera) {
+  std::erase_if(cameras_, [&](const Handle<Camera>& c) { return c.Get() == &camera || !c; });
+}
+
+Camera* Renderer::MainCamera() const {
+  for (const auto& c : cameras_)
+    if (Camera* cam = c.Get(); cam && cam->IsActiveAndEnabled()) return cam;
+  return nullptr;
+}
+
+// ---- Overlays ----
+
+OverlayId Renderer::AddOverlayPass(std::function<void(Renderer&)> pass, int order) {
+  const OverlayId id = nextOverlay_++;
+  Overlay o{id, order, std::move(pass)};
+  auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                             [](int ord, const Overlay& x) { return ord < x.order; });
+  overlays_.insert(at, std::move(o));
+  return id;
+}
+
+void Renderer::RemoveOverlayPass(OverlayId id) {
+  // Passes may remove themselves while running, so the entry is only blanked here.
+  for (auto& o : overlays_)
+    if (o.id == id) o.pass = nullptr;
+}
+
+// ---- Frames ----
+
+void Renderer::BeginDraw() {
+  if (screen_) SDL_SetRenderTarget(renderer_, screen_);
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::DrawFrame() {
+  if (!renderer_) return;
+  BeginDraw();
+  if (const Camera* cam = MainCamera()) {
+    DrawWorld(*cam);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  for (size_t i = 0; i < overlays_.size(); ++i) {
+    if (!overlays_[i].pass) continue;
+    auto pass = overlays_[i].pass;  // a copy: the pass may add or remove passes
+    pass(*this);
+  }
+  std::erase_if(overlays_, [](const Overlay& o) { return !o.pass; });
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::DrawWorld(const Camera& camera) {
+  if (!renderer_) return;
+  BeginDraw();
+  const Color bg = camera.BackgroundColor();
+  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(Clamp01(bg.r) * 255 + 0.5f),
+                         static_cast<Uint8>(Clamp01(bg.g) * 255 + 0.5f),
+                         static_cast<Uint8>(Clamp01(bg.b) * 255 + 0.5f), 255);
+  SDL_RenderClear(renderer_);
+  drawList_.clear();
+  for (const auto& h : sprites_)
+    if (const SpriteRenderer* sr = h.Get(); sr && sr->sprite_ && sr->IsActiveAndEnabled())
+      drawList_.push_back(sr);
+  std::sort(drawList_.begin(), drawList_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    if (a->_RenderQueue != b->_RenderQueue) return a->_RenderQueue < b->_RenderQueue;
+    if (a->_SortingOrder != b->_SortingOrder) return a->_SortingOrder < b->_SortingOrder;
+    return a->drawSerial_ < b->drawSerial_;
+  });
+  for (const SpriteRenderer* sr : drawList_) DrawSpriteRenderer(*sr, camera);
+}
+
+void Renderer::Render(Engine&) {
+  DrawFrame();
+}
+
+void Renderer::EndFrame(Engine&) {
+  if (!window_ || !renderer_) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (screen_) SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+// ---- Capture ----
+
+Image Renderer::ReadPixels(std::optional<Rect> rect) {
+  Image img;
+  if (!renderer_) return img;
+  if (screen_) SDL_SetRenderTarget(renderer_, screen_);
+  SDL_Rect r{0, 0, config_.screenWidth, config_.screenHeight};
+  if (rect) {
+    SDL_Rect want{static_cast<int>(rect->x), static_cast<int>(rect->y), static_cast<int>(rect->w),
+                  static_cast<int>(rect->h)};
+    if (!SDL_IntersectRect(&want, &r, &r)) return img;
+  }
+  img.width = r.w;
+  img.height = r.h;
+  img.bytes.resize(static_cast<size_t>(r.w) * r.h * 3);
+  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGB24, img.bytes.data(), r.w * 3) != 0) {
+    Log::Error("Renderer: cannot read the screen ({0})", SDL_GetError());
+    return {};
+  }
+  return img;
+}
+
+Image Renderer::CaptureScreen(std::optional<Rect> rect) {
+  DrawFrame();
+  return ReadPixels(rect);
+}
+
+Image Renderer::CaptureCamera(const Camera& camera, std::optional<Rect> rect) {
+  DrawWorld(camera);
+  return ReadPixels(rect);
+}
+
+// ---- Window ----
+
+void Renderer::HandleEvent(const SDL_Event& e) {
+  if (!window_) return;
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    const SDL_Scancode sc = e.key.keysym.scancode;
+    const bool altEnter =
+        (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+    if (sc == SDL_SCANCODE_F11 || altEnter) SetFullscreen(!fullscreen_);
+  } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
+    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_ &&
+        !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
+      windowedSize_ = {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)};
+  }
+}
+
+void Renderer::SetFullscreen(bool on) {
+  if (!window_ || on == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning("Renderer: cannot switch fullscreen ({0})", SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
+}
+
+Letterbox Renderer::CurrentLetterbox() const {
+  int w = config_.screenWidth, h = config_.screenHeight;
+  if (renderer_ && window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return Letterbox::Fit(w, h, config_.screenWidth, config_.screenHeight);
+}
+
+Vec2 Renderer::WindowToScreen(Vec2 p) const {
+  if (!window_ || !renderer_) return p;
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const Vec2 output = ww > 0 && wh > 0 ? Vec2{p.x * ow / ww, p.y * oh / wh} : p;
+  return CurrentLetterbox().OutputToScreen(output);
+}
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+  registry.Register<SpriteRenderer>("SpriteRenderer");
+  registry.Register<Camera>("Camera");
+}
+
+}  // namespace nw

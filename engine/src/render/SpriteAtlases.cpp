@@ -1,0 +1,191 @@
+#include "render/SpriteAtlases.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace nw {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+// An atlas names its texture relative to its own folder and may not point anywhere else.
+bool PlainRelative(const std::string& path) {
+  if (path.empty()) return false;
+  const fs::path p(path);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+bool ReadNumbers(const Json& j, size_t n, float* out) {
+  if (!j.is_array() || j.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (!j[i].is_number()) return false;
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+}  // namespace
+
+const Texture* SpriteAtlases::LoadTexture(const fs::path& file, std::string* error) {
+  for (auto& p : pages_)
+    if (p->file == file) return p->texture.get();
+  SDL_Surface* surface = IMG_Load(file.string().c_str());
+  if (!surface) {
+    if (error) *error = file.string() + ": cannot read the picture (" + IMG_GetError() + ")";
+    return nullptr;
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int w = surface->w, h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!t) {
+    if (error) *error = file.string() + ": cannot make a texture (" + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  auto page = std::make_unique<Page>();
+  page->file = file;
+  page->texture = std::make_unique<Texture>(t, w, h);
+  pages_.push_back(std::move(page));
+  return pages_.back()->texture.get();
+}
+
+const Texture* SpriteAtlases::Silhouette(const Texture& texture) {
+  for (auto& p : pages_) {
+    if (p->texture.get() != &texture) continue;
+    if (p->silhouette) return p->silhouette.get();
+    SDL_Surface* loaded = IMG_Load(p->file.string().c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+      auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+      for (int x = 0; x < s->w; ++x) row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+    }
+    SDL_UnlockSurface(s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    p->silhouette = std::make_unique<Texture>(t, texture.Width(), texture.Height());
+    return p->silhouette.get();
+  }
+  return nullptr;
+}
+
+bool SpriteAtlases::Load(const fs::path& jsonFile, std::string& error, std::vector<std::string>& warnings) {
+  std::ifstream in(jsonFile, std::ios::binary);
+  if (!in) {
+    error = jsonFile.string() + ": cannot open the atlas";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const Json j = Json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = jsonFile.string() + ": not a valid atlas (bad JSON)";
+    return false;
+  }
+  if (!j.contains("texture") || !j["texture"].is_string() ||
+      !PlainRelative(j["texture"].get<std::string>())) {
+    error = jsonFile.string() + ": \"texture\" must name a picture beside the atlas";
+    return false;
+  }
+  if (!j.contains("sprites") || !j["sprites"].is_object()) {
+    error = jsonFile.string() + ": \"sprites\" must be an object of sprites by name";
+    return false;
+  }
+  float atlasPpu = 48;
+  if (j.contains("pixelsPerUnit")) {
+    if (!j["pixelsPerUnit"].is_number() || j["pixelsPerUnit"].get<float>() <= 0) {
+      error = jsonFile.string() + ": \"pixelsPerUnit\" must be a positive number";
+      return false;
+    }
+    atlasPpu = j["pixelsPerUnit"].get<float>();
+  }
+  const Texture* texture = LoadTexture(jsonFile.parent_path() / j["texture"].get<std::string>(), &error);
+  if (!texture) {
+    error = jsonFile.string() + ": " + error;
+    return false;
+  }
+  const std::string where = jsonFile.filename().string();
+  for (const auto& [name, def] : j["sprites"].items()) {
+    auto bad = [&](const std::string& why) { warnings.push_back(where + ": sprite '" + name + "': " + why); };
+    if (!def.is_object()) {
+      bad("expected an object");
+      continue;
+    }
+    Sprite s;
+    s.name = name;
+    s.texture = texture;
+    s.pixelsPerUnit = atlasPpu;
+    float r[4];
+    if (!def.contains("rect") || !ReadNumbers(def["rect"], 4, r)) {
+      bad("\"rect\" must be [x, y, w, h]");
+      continue;
+    }
+    if (r[2] <= 0 || r[3] <= 0 || r[0] < 0 || r[1] < 0 || r[0] + r[2] > texture->Width() ||
+        r[1] + r[3] > texture->Height()) {
+      bad("\"rect\" lies outside the texture");
+      continue;
+    }
+    s.rect = {r[0], r[1], r[2], r[3]};
+    if (def.contains("pivot")) {
+      float p[2];
+      if (!ReadNumbers(def["pivot"], 2, p)) {
+        bad("\"pivot\" must be [x, y]");
+        continue;
+      }
+      s.pivot = {p[0], p[1]};
+    }
+    if (def.contains("pixelsPerUnit")) {
+      if (!def["pixelsPerUnit"].is_number() || def["pixelsPerUnit"].get<float>() <= 0) {
+        bad("\"pixelsPerUnit\" must be a positive number");
+        continue;
+      }
+      s.pixelsPerUnit = def["pixelsPerUnit"].get<float>();
+    }
+    if (def.contains("border")) {
+      float b[4];
+      if (!ReadNumbers(def["border"], 4, b)) {
+        bad("\"border\" must be [left, top, right, bottom]");
+        continue;
+      }
+      s.border = {b[0], b[1], b[2], b[3]};
+    }
+    if (byName_.count(name)) {
+      bad("the name is already used by another atlas; the first one is kept");
+      continue;
+    }
+    sprites_.push_back(std::move(s));
+    byName_.emplace(name, &sprites_.back());
+  }
+  return true;
+}
+
+const Sprite* SpriteAtlases::Find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> SpriteAtlases::Names() const {
+  std::vector<std::string> out;
+  out.reserve(byName_.size());
+  for (const auto& [name, s] : byName_) out.push_back(name);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace nw

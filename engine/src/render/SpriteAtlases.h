@@ -1,0 +1,51 @@
+#pragma once
+// The loaded atlases: their textures and every sprite by name. Sprites never move once loaded, so
+// pointers handed out stay valid for the renderer's life.
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "nw/render/Sprite.h"
+#include "nw/render/Texture.h"
+
+struct SDL_Renderer;
+
+namespace nw {
+
+class SpriteAtlases {
+ public:
+  explicit SpriteAtlases(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+  /// Loads one atlas description; false, with the reason in `error`, when nothing could be loaded.
+  /// Single bad sprites are skipped and reported through `warnings`.
+  bool Load(const std::filesystem::path& jsonFile, std::string& error, std::vector<std::string>& warnings);
+  const Sprite* Find(std::string_view name) const;
+  std::vector<std::string> Names() const;
+  size_t Count() const { return byName_.size(); }
+  /// A picture file as a texture (cached by path), or nullptr with `error`.
+  const Texture* LoadTexture(const std::filesystem::path& file, std::string* error);
+  /// A white copy of `texture` keeping its alpha (for outlines), made on first use; nullptr if the
+  /// texture was not loaded from a file.
+  const Texture* Silhouette(const Texture& texture);
+
+ private:
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  struct Page {
+    std::filesystem::path file;
+    std::unique_ptr<Texture> texture;
+    std::unique_ptr<Texture> silhouette;
+  };
+  SDL_Renderer* renderer_;
+  std::vector<std::unique_ptr<Page>> pages_;
+  std::deque<Sprite> sprites_;
+  std::unordered_map<std::string, const Sprite*, StringHash, std::equal_to<>> byName_;
+};
+
+}  // namespace nw

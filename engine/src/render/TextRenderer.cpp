@@ -1,0 +1,246 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "nw/core/Log.h"
+#include "nw/render/Text.h"
+#include "nw/render/Texture.h"
+
+namespace nw {
+
+namespace {
+
+constexpr size_t kCacheCapacity = 512;
+constexpr int kProbeSize = 24;
+
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(Clamp01(v) * 255 + 0.5f);
+}
+
+// Length in bytes of the UTF-8 sequence starting with `lead`.
+size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 1;  // a stray continuation byte: step over it
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  if (TTF_Init() != 0) {
+    Log::Error("Text: cannot start SDL_ttf ({0})", TTF_GetError());
+    return;
+  }
+  ttfReady_ = true;
+  const auto file = FindSystemFont();
+  if (file.empty()) {
+    Log::Error("Text: no font file found under /usr/share/fonts (install fonts-wqy-microhei)");
+    return;
+  }
+  if (!SetFontFile(file)) Log::Error("Text: cannot open the font {0}", file.string());
+}
+
+TextRenderer::~TextRenderer() {
+  ClearCache();
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  fonts_.clear();
+  if (ttfReady_) TTF_Quit();
+}
+
+bool TextRenderer::SetFontFile(const std::filesystem::path& file) {
+  if (!ttfReady_) return false;
+  TTF_Font* probe = TTF_OpenFont(file.string().c_str(), kProbeSize);
+  if (!probe) {
+    Log::Error("Text: cannot open the font {0} ({1})", file.string(), TTF_GetError());
+    return false;
+  }
+  ClearCache();
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  fonts_.clear();
+  fonts_[{kProbeSize, 0}] = probe;
+  fontFile_ = file;
+  return true;
+}
+
+TTF_Font* TextRenderer::FontFor(int size, int outline) {
+  if (fontFile_.empty()) return nullptr;
+  size = std::clamp(size, 1, 512);
+  outline = std::clamp(outline, 0, 64);
+  auto it = fonts_.find({size, outline});
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(fontFile_.string().c_str(), size);
+  if (!f) return nullptr;
+  if (outline > 0) TTF_SetFontOutline(f, outline);
+  fonts_[{size, outline}] = f;
+  return f;
+}
+
+bool TextRenderer::HasGlyph(char32_t codepoint, int size) {
+  TTF_Font* f = FontFor(size, 0);
+  return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(codepoint));
+}
+
+int TextRenderer::LineWidth(std::string_view line, int size) {
+  TTF_Font* f = FontFor(size, 0);
+  if (!f || line.empty()) return 0;
+  int w = 0, h = 0;
+  const std::string s(line);
+  if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+int TextRenderer::LineHeight(int size) {
+  TTF_Font* f = FontFor(size, 0);
+  return f ? TTF_FontLineSkip(f) : 0;
+}
+
+const TextRenderer::Line* TextRenderer::Render(std::string_view line, int size, int outline) {
+  if (line.empty() || !renderer_) return nullptr;
+  std::string key = std::to_string(size) + '/' + std::to_string(outline) + '/';
+  key.append(line);
+  if (auto it = index_.find(key); it != index_.end()) {
+    cache_.splice(cache_.begin(), cache_, it->second);
+    return &it->second->line;
+  }
+  TTF_Font* f = FontFor(size, outline);
+  if (!f) return nullptr;
+  const std::string s(line);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+  Entry e;
+  e.key = key;
+  e.line.w = surface->w;
+  e.line.h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  e.line.texture = std::make_unique<Texture>(t, e.line.w, e.line.h);
+  cache_.push_front(std::move(e));
+  index_[key] = cache_.begin();
+  while (cache_.size() > kCacheCapacity) {
+    index_.erase(cache_.back().key);
+    cache_.pop_back();
+  }
+  return &cache_.front().line;
+}
+
+void TextRenderer::ClearCache() {
+  index_.clear();
+  cache_.clear();
+}
+
+std::vector<std::string> TextRenderer::Lines(std::string_view text, const TextStyle& style) {
+  std::vector<std::string> out;
+  if (text.empty()) return out;
+  size_t start = 0;
+  while (true) {
+    const size_t nl = text.find('\n', start);
+    std::string_view para =
+        text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (style.wrapWidth <= 0 || LineWidth(para, style.size) <= style.wrapWidth) {
+      out.emplace_back(para);
+    } else {
+      // Greedy: break at the last space that fits, or before the first character that does not.
+      // Spaces themselves never overflow a line; the one a line breaks at is dropped.
+      size_t lineStart = 0, lastSpace = std::string_view::npos, i = 0;
+      while (i < para.size()) {
+        const size_t end = std::min(para.size(), i + Utf8Length(static_cast<unsigned char>(para[i])));
+        if (para[i] == ' ') {
+          lastSpace = i;
+          i = end;
+          continue;
+        }
+        if (i > lineStart &&
+            LineWidth(para.substr(lineStart, end - lineStart), style.size) > style.wrapWidth) {
+          if (lastSpace != std::string_view::npos && lastSpace >= lineStart) {
+            out.emplace_back(para.substr(lineStart, lastSpace - lineStart));
+            lineStart = lastSpace + 1;
+          } else {
+            out.emplace_back(para.substr(lineStart, i - lineStart));
+            lineStart = i;
+          }
+          lastSpace = std::string_view::npos;
+          continue;  // measure the same character again on the new line
+        }
+        i = end;
+      }
+      out.emplace_back(para.substr(lineStart));
+    }
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return out;
+}
+
+Vec2 TextRenderer::Measure(std::string_view text, const TextStyle& style) {
+  const auto lines = Lines(text, style);
+  const int lh = LineHeight(style.size);
+  int w = 0;
+  for (const auto& l : lines) w = std::max(w, LineWidth(l, style.size));
+  const float step = lh * style.lineSpacing;
+  const float h = lines.empty() ? 0 : step * (lines.size() - 1) + lh;
+  return {static_cast<float>(w + 2 * style.outline), h + 2 * style.outline};
+}
+
+Rect TextRenderer::Draw(std::string_view text, Vec2 anchor, const TextStyle& style) {
+  const Vec2 size = Measure(text, style);
+  Rect box{anchor.x, anchor.y, size.x, size.y};
+  if (style.align == TextAlign::Center) box.x -= size.x / 2;
+  if (style.align == TextAlign::Right) box.x -= size.x;
+  if (style.valign == TextVAlign::Middle) box.y -= size.y / 2;
+  if (style.valign == TextVAlign::Bottom) box.y -= size.y;
+  return DrawInRect(text, box, style);
+}
+
+Rect TextRenderer::DrawInRect(std::string_view text, Rect box, const TextStyle& style) {
+  const auto lines = Lines(text, style);
+  const Vec2 size = Measure(text, style);
+  Rect drawn{box.x, box.y, size.x, size.y};
+  if (style.align == TextAlign::Center) drawn.x += (box.w - size.x) / 2;
+  if (style.align == TextAlign::Right) drawn.x += box.w - size.x;
+  if (style.valign == TextVAlign::Middle) drawn.y += (box.h - size.y) / 2;
+  if (style.valign == TextVAlign::Bottom) drawn.y += box.h - size.y;
+  // Whole pixels keep glyphs crisp.
+  drawn.x = std::floor(drawn.x);
+  drawn.y = std::floor(drawn.y);
+  if (!renderer_ || fontFile_.empty()) return drawn;
+
+  const float o = static_cast<float>(style.outline);
+  const float step = LineHeight(style.size) * style.lineSpacing;
+  const float inner = size.x - 2 * o;
+  auto blit = [&](const Line* l, float x, float y, Color c) {
+    if (!l || !l->texture || c.a <= 0) return;
+    SDL_Texture* t = l->texture->Native();
+    SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(t, Channel(c.a));
+    const SDL_FRect d{x, y, static_cast<float>(l->w), static_cast<float>(l->h)};
+    SDL_RenderCopyF(renderer_, t, nullptr, &d);
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Line* fill = Render(lines[i], style.size, 0);
+    if (!fill) continue;
+    float x = drawn.x + o;
+    if (style.align == TextAlign::Center) x += std::floor((inner - fill->w) / 2);
+    if (style.align == TextAlign::Right) x += inner - fill->w;
+    const float y = drawn.y + o + std::floor(step * i);
+    const Line* edge = style.outline > 0 ? Render(lines[i], style.size, style.outline) : nullptr;
+    if (style.shadow) {
+      const Color sc{style.shadowColor.r, style.shadowColor.g, style.shadowColor.b,
+                     style.shadowColor.a * style.color.a};
+      if (edge) blit(edge, x - o + style.shadowOffset.x, y - o + style.shadowOffset.y, sc);
+      blit(fill, x + style.shadowOffset.x, y + style.shadowOffset.y, sc);
+    }
+    if (edge)
+      blit(edge, x - o, y - o,
+           {style.outlineColor.r, style.outlineColor.g, style.outlineColor.b,
+            style.outlineColor.a * style.color.a});
+    blit(fill, x, y, style.color);
+  }
+  return drawn;
+}
+
+}  // namespace nw

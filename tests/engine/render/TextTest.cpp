@@ -1,0 +1,115 @@
+#include "RenderFixture.h"
+#include "nw/render/Text.h"
+
+using namespace rendertest;
+
+namespace {
+
+// The pixels of `text` drawn white on black at the top-left.
+nw::Image Rendered(nw::Renderer& r, const std::string& text, nw::TextStyle style = {}) {
+  const auto id = r.AddOverlayPass([&](nw::Renderer& rr) { rr.DrawText(text, {10, 10}, style); });
+  nw::Image img = r.CaptureScreen(nw::Rect{0, 0, 200, 100});
+  r.RemoveOverlayPass(id);
+  return img;
+}
+
+int Lit(const nw::Image& img) {
+  int n = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) n += img.At(x, y) == kBlack ? 0 : 1;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, FindsAChineseCapableSystemFont) {
+  nw::TextRenderer& text = renderer->Text();
+  ASSERT_TRUE(text.HasFont()) << "install fonts-wqy-microhei";
+  EXPECT_EQ(text.FontFile().filename(), "wqy-microhei.ttc");
+  EXPECT_TRUE(text.HasGlyph(U'中'));
+  EXPECT_TRUE(text.HasGlyph(U'A'));
+  EXPECT_FALSE(text.HasGlyph(U'\U0010FFFD'));
+  // Search order: the preferred file wins over others; nothing found gives an empty path.
+  EXPECT_EQ(nw::FindSystemFont({TestAssets() / "nowhere"}), fs::path());
+}
+
+TEST_F(RenderTest, ChineseGlyphsRenderAsThemselvesNotAsTheMissingBox) {
+  const nw::Image zhong = Rendered(*renderer, "中");
+  const nw::Image wen = Rendered(*renderer, "文");
+  const nw::Image missing = Rendered(*renderer, "\U0010FFFD");
+  EXPECT_GT(Lit(zhong), 20);
+  EXPECT_GT(Lit(wen), 20);
+  EXPECT_NE(zhong.bytes, missing.bytes);
+  EXPECT_NE(wen.bytes, missing.bytes);
+  EXPECT_NE(zhong.bytes, wen.bytes);
+}
+
+TEST_F(RenderTest, TextIsMeasuredAlignedAndWrapped) {
+  nw::TextRenderer& text = renderer->Text();
+  nw::TextStyle style;
+  style.size = 20;
+  const nw::Vec2 one = text.Measure("中", style);
+  const nw::Vec2 two = text.Measure("中文", style);
+  EXPECT_GT(one.x, 10);
+  EXPECT_NEAR(two.x, 2 * one.x, 2);
+  EXPECT_EQ(text.Measure("", style), (nw::Vec2{0, 0}));
+  const nw::Vec2 lines = text.Measure("A\nB", style);
+  EXPECT_GT(lines.y, 1.8f * one.y);
+
+  style.wrapWidth = static_cast<int>(one.x * 3.5f);
+  EXPECT_EQ(text.Lines("影子追着英雄跑", style).size(), 3u);  // 7 characters, 3 a line
+  nw::TextStyle unwrapped = style;
+  unwrapped.wrapWidth = 0;
+  style.wrapWidth = static_cast<int>(text.Measure("coins and", unwrapped).x) + 1;
+  EXPECT_EQ(text.Lines("coins and shadows", style), (std::vector<std::string>{"coins and", "shadows"}));
+
+  style.wrapWidth = 0;
+  style.align = nw::TextAlign::Right;
+  style.valign = nw::TextVAlign::Bottom;
+  const nw::Rect r = text.Draw("Score", {500, 300}, style);
+  EXPECT_NEAR(r.x + r.w, 500, 1);
+  EXPECT_NEAR(r.y + r.h, 300, 1);
+  style.align = nw::TextAlign::Center;
+  style.valign = nw::TextVAlign::Middle;
+  const nw::Rect c = text.DrawInRect("Score", {100, 100, 200, 50}, style);
+  EXPECT_NEAR(c.x + c.w / 2, 200, 1);
+  EXPECT_NEAR(c.y + c.h / 2, 125, 1);
+}
+
+TEST_F(RenderTest, OutlineShadowAndColourAreDrawn) {
+  nw::TextStyle style;
+  style.size = 32;
+  style.color = {1, 1, 1, 1};
+  style.outline = 2;
+  style.outlineColor = {1, 0, 0, 1};
+  const nw::Image img = Rendered(*renderer, "中", style);
+  int red = 0, white = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      red += img.At(x, y) == kRed;
+      white += img.At(x, y) == kWhite;
+    }
+  EXPECT_GT(red, 10);
+  EXPECT_GT(white, 10);
+
+  nw::TextStyle shadowed;
+  shadowed.size = 32;
+  shadowed.color = {0, 1, 0, 1};
+  shadowed.shadow = true;
+  shadowed.shadowOffset = {3, 3};
+  shadowed.shadowColor = {0, 0, 1, 1};
+  const nw::Image s = Rendered(*renderer, "中", shadowed);
+  int blue = 0, green = 0;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) {
+      blue += s.At(x, y) == kBlue;
+      green += s.At(x, y) == kGreen;
+    }
+  EXPECT_GT(blue, 10);
+  EXPECT_GT(green, 10);
+  // Colour changes reuse the cached white line.
+  const size_t cached = renderer->Text().CacheSize();
+  shadowed.color = {1, 1, 0, 1};
+  Rendered(*renderer, "中", shadowed);
+  EXPECT_EQ(renderer->Text().CacheSize(), cached);
+}
