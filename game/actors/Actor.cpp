@@ -1,0 +1,172 @@
+#include "actors/Actor.h"
+
+#include "framework/LumControlCenter.h"
+#include "nw/core/GameObject.h"
+#include "nw/core/Log.h"
+#include "nw/core/Time.h"
+
+namespace nightwick {
+
+void Actor::DescribeFields(nw::FieldTable<Actor>& t) {
+  t.Field("_actorType", &Actor::_actorType);
+}
+
+void Actor::OnStart() {
+  InitActor();
+  Born();
+}
+
+void Actor::InitActor() {
+  Object().SetTag(TAG);
+}
+
+void Actor::OnFixedUpdate() {
+  // The copy keeps the state alive while its update switches the actor to another state.
+  if (auto state = _currentState) state->PhysicsTick(GetTime().FixedDeltaTime());
+}
+
+void Actor::SolidContactBegan(nw::GameObject* otherBodyObject, const nw::Contact& contact) {
+  if (!otherBodyObject) return;
+  Actor* other = otherBodyObject->GetComponent<Actor>();
+  if (!other) return;
+  if (auto state = _currentState) state->CollideWithAnotherActor(other, contact);
+}
+
+void Actor::TriggerContactBegan(nw::GameObject* otherColliderObject) {
+  if (!otherColliderObject) return;
+  Actor* other = otherColliderObject->GetComponent<Actor>();
+  if (!other) return;
+  if (auto state = _currentState) state->InteractWithAnotherActor(other);
+}
+
+void Actor::CollideWithAnotherActor(Actor*, const nw::Contact&) {}
+
+void Actor::InteractWithAnotherActor(Actor*) {}
+
+std::shared_ptr<ActorState> Actor::createActorState(const std::string& name) {
+  return std::make_shared<ActorState>(this, name);
+}
+
+std::shared_ptr<ActorState> Actor::createBornState() {
+  auto state = createActorState(STATE_BORN);
+  state->OnEnter = [this] { OnEnterBornState(); };
+  state->UpdateState = [this](float dt) { UpdateBornState(dt); };
+  state->OnExit = [this] { OnExitBornState(); };
+  return state;
+}
+
+std::shared_ptr<ActorState> Actor::createAliveState() {
+  auto state = createActorState(STATE_ALIVE);
+  state->OnEnter = [this] { OnEnterAliveState(); };
+  state->UpdateState = [this](float dt) { UpdateAliveState(dt); };
+  state->OnExit = [this] { OnExitAliveState(); };
+  state->OnCollideWithAnotherActor = [this](Actor* a, const nw::Contact& c) {
+    CollideWithAnotherActor(a, c);
+  };
+  state->OnInteractWithAnotherActor = [this](Actor* a) { InteractWithAnotherActor(a); };
+  return state;
+}
+
+std::shared_ptr<ActorState> Actor::createDeadState() {
+  auto state = createActorState(STATE_DEAD);
+  state->OnEnter = [this] { OnEnterDeadState(); };
+  state->UpdateState = [this](float dt) { UpdateDeadState(dt); };
+  state->OnExit = [this] { OnExitDeadState(); };
+  return state;
+}
+
+void Actor::exitCurrentState() {
+  if (auto state = _currentState) {
+    state->SetReady(false);
+    state->Exit();
+  }
+}
+
+void Actor::enterNewState(std::shared_ptr<ActorState> newState) {
+  _currentState = newState;
+  if (newState) newState->Enter();
+}
+
+void Actor::switchState(std::shared_ptr<ActorState> newState) {
+  exitCurrentState();
+  enterNewState(std::move(newState));
+}
+
+void Actor::Born() {
+  switchState(createBornState());
+}
+
+void Actor::OnEnterBornState() {
+  if (_currentState) _currentState->SetReady(true);
+  const std::string event = BornEvent();
+  nw::Log::Info("BORN => {0}", event);
+  LumControlCenter::Instance().FireEvent(event, LumBox(this));
+}
+
+void Actor::UpdateBornState(float) {}
+
+void Actor::OnExitBornState() {}
+
+void Actor::GoAlive() {
+  switchState(createAliveState());
+}
+
+void Actor::OnEnterAliveState() {
+  if (_currentState) _currentState->SetReady(true);
+}
+
+void Actor::UpdateAliveState(float) {}
+
+void Actor::OnExitAliveState() {}
+
+void Actor::Dead() {
+  switchState(createDeadState());
+}
+
+void Actor::OnEnterDeadState() {
+  const std::string event = DeadEvent();
+  nw::Log::Info("DEAD => {0}", event);
+  LumControlCenter::Instance().FireEvent(event, LumBox(this));
+}
+
+void Actor::UpdateDeadState(float) {}
+
+void Actor::OnExitDeadState() {}
+
+void Actor::flip(bool v) {
+  nw::Vec3 scale = Object().LocalScale();
+  scale.x = v ? -1.0f : 1.0f;
+  Object().SetLocalScale(scale);
+}
+
+void Actor::OnEnterAnimationState(nw::Animator*, const std::string& stateName) {
+  if (stateName == ANIMATION_STATE_BORN)
+    onEnterAnimationBornState();
+  else if (stateName == ANIMATION_STATE_ALIVE)
+    onEnterAnimationAliveState();
+  else if (stateName == ANIMATION_STATE_DEAD)
+    onEnterAnimationDeadState();
+  else if (stateName == ANIMATION_STATE_DEAD_DONE)
+    onEnterAnimationDeadDoneState();
+  else if (stateName == ANIMATION_STATE_REVIVE)
+    onEnterAnimationReviveState();
+  else if (stateName == ANIMATION_STATE_TRANSFORM)
+    onEnterAnimationTransformState();
+}
+
+void Actor::OnExitAnimationState(nw::Animator*, const std::string& stateName) {
+  if (stateName == ANIMATION_STATE_BORN)
+    onExitAnimationBornState();
+  else if (stateName == ANIMATION_STATE_ALIVE)
+    onExitAnimationAliveState();
+  else if (stateName == ANIMATION_STATE_DEAD)
+    onExitAnimationDeadState();
+  else if (stateName == ANIMATION_STATE_DEAD_DONE)
+    onExitAnimationDeadDoneState();
+  else if (stateName == ANIMATION_STATE_REVIVE)
+    onExitAnimationReviveState();
+  else if (stateName == ANIMATION_STATE_TRANSFORM)
+    onExitAnimationTransformState();
+}
+
+}  // namespace nightwick

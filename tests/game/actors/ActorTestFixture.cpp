@@ -1,0 +1,55 @@
+#include "ActorTestFixture.h"
+
+#include <fstream>
+#include <random>
+
+#include "actors/ActorFactory.h"
+#include "framework/ObjectPool.h"
+#include "framework/Singleton.h"
+
+namespace actortest {
+
+ActorFixture::ActorFixture() {
+  std::random_device rd;
+  dir = std::filesystem::temp_directory_path() / ("nw_actor_test_" + std::to_string(rd()));
+  std::filesystem::create_directories(dir);
+  nw::EngineConfig cfg;
+  cfg.contentDir = dir;
+  cfg.assetDir = dir;
+  cfg.seeded = true;
+  cfg.seed = 11;
+  engine = std::make_unique<nw::Engine>(cfg);
+  nightwick::RegisterActorComponents(engine->Registry());
+  nightwick::LumControlCenter::ResetInstance();
+  nw::Log::SetEnabled(true);
+  nw::Log::SetMinLevel(nw::LogLevel::Debug);
+  previousSink =
+      nw::Log::SetSink([this](nw::LogLevel l, std::string_view t) { log.emplace_back(l, std::string(t)); });
+}
+
+ActorFixture::~ActorFixture() {
+  // Singletons remember handles into this world; they must not outlive it.
+  nightwick::SingletonComponent<nightwick::ActorFactory>::Forget();
+  nightwick::SingletonComponent<nightwick::ObjectPool>::Forget();
+  engine.reset();
+  nightwick::LumControlCenter::ResetInstance();
+  nw::Log::SetSink(previousSink);
+  nw::Log::SetMinLevel(nw::LogLevel::Info);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+void ActorFixture::Write(const std::string& relPath, const std::string& text) {
+  auto p = dir / relPath;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p) << text;
+}
+
+std::vector<std::string> ActorFixture::Lines(nw::LogLevel level) const {
+  std::vector<std::string> out;
+  for (auto& [l, t] : log)
+    if (l >= level) out.push_back(t);
+  return out;
+}
+
+}  // namespace actortest
