@@ -1,0 +1,176 @@
+#pragma once
+// Plays an animator controller on its object: per layer one current state, advanced once per frame after
+// the frame updates (the Animation module), so parameters set and states played in OnUpdate show the same
+// frame. Runs on game time (frozen at time scale 0) or on unscaled time.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nw/anim/AnimatorController.h"
+#include "nw/core/Component.h"
+#include "nw/core/Fields.h"
+#include "nw/core/Handle.h"
+
+namespace nw {
+
+class Animation;
+class StateBehaviour;
+class SpriteRenderer;
+
+/// Which clock drives an animator.
+enum class AnimatorUpdateMode {
+  Normal,        ///< scaled game time
+  UnscaledTime,  ///< real time, ignoring the time scale
+};
+std::span<const EnumEntry<AnimatorUpdateMode>> EnumEntries(AnimatorUpdateMode);
+
+/// What a layer is playing.
+struct StateInfo {
+  std::string name;
+  uint32_t nameHash = 0;
+  /// Index of the state in its layer, -1 when nothing plays.
+  int index = -1;
+  /// Rounds played: grows past 1 while a looping state repeats; a non-looping one stops at 1.
+  float normalizedTime = 0;
+  /// Seconds of one round at speed 1.
+  float length = 0;
+  float speed = 1;
+  bool loop = false;
+  bool IsName(std::string_view n) const { return index >= 0 && name == n; }
+};
+
+class Animator : public Component {
+ public:
+  Animator() = default;
+  ~Animator() override;
+
+  static void DescribeFields(FieldTable<Animator>& t);
+
+  // ---- Controller ----
+  /// Replaces the controller (nullptr stops the animator). Parameters go back to their defaults and every
+  /// layer starts in its default state; the old state is dropped without an exit notification.
+  void SetController(std::shared_ptr<const AnimatorController> controller);
+  /// Loads the controller at a content path ("animators/hero_00"); an empty path stops the animator. A
+  /// missing or broken file logs an error and leaves no controller.
+  void SetController(const AssetRef& path);
+  const std::shared_ptr<const AnimatorController>& Controller() const { return controller_; }
+  /// A controller is set and its layers are ready.
+  bool IsInitialized() const { return controller_ != nullptr; }
+
+  // ---- Playback ----
+  /// Switches `layer` to `state` at `normalizedTime` at once (restarting it when it is already playing);
+  /// the exit and entry notifications follow at the next animator update. Unknown names do nothing.
+  void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
+  /// Whether `layer` has a state named `state`.
+  bool HasState(std::string_view state, int layer = 0) const;
+  StateInfo GetCurrentStateInfo(int layer = 0) const;
+  int LayerCount() const;
+  /// Multiplies every state's speed (1 by default; 0 holds the pose).
+  float Speed() const { return _Speed; }
+  void SetSpeed(float speed) { _Speed = speed; }
+  AnimatorUpdateMode UpdateMode() const { return _UpdateMode; }
+  void SetUpdateMode(AnimatorUpdateMode mode) { _UpdateMode = mode; }
+
+  // ---- Parameters (unknown names and wrong types do nothing) ----
+  void SetBool(std::string_view name, bool value);
+  void SetFloat(std::string_view name, float value);
+  void SetInteger(std::string_view name, int value);
+  /// Sets a trigger; the transition it fires consumes it.
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool GetBool(std::string_view name) const;
+  float GetFloat(std::string_view name) const;
+  int GetInteger(std::string_view name) const;
+
+  // ---- Notifications ----
+  /// Tells `behaviour` when the state named `state` (any layer) is entered and left.
+  void AddBehaviour(std::string_view state, StateBehaviour* behaviour);
+  /// Stops telling `behaviour` about any state.
+  void RemoveBehaviour(StateBehaviour* behaviour);
+  /// Listener for the states content marks with "report": called with the report tag and true on entry,
+  /// false on exit. With an `owner` the listener is dropped once that component is destroyed. Returns an id.
+  using StateListener = std::function<void(const std::string& state, bool entered)>;
+  uint64_t AddStateListener(StateListener listener, const Component* owner = nullptr);
+  void RemoveStateListener(uint64_t id);
+
+  /// Advances every layer by `seconds` (already picked from the right clock); called by the Animation
+  /// module once per frame.
+  void Advance(float seconds);
+
+  // serialized fields
+  AssetRef _Controller;  ///< controller content path
+  float _Speed = 1;
+  AnimatorUpdateMode _UpdateMode = AnimatorUpdateMode::Normal;
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class Animation;
+  friend class StateBehaviour;
+  struct Binding {
+    Handle<GameObject> object;
+    Handle<Component> renderer;
+    int lastKey = -1;
+  };
+  struct LayerRun {
+    int state = -1;
+    float time = 0;  // normalized
+    uint64_t serial = 0;
+    int notifiedState = -1;
+    float notifiedTime = 0;
+    uint64_t notifiedSerial = 0;
+    std::vector<Binding> bindings;
+    int boundState = -1;
+    uint64_t boundSerial = 0;
+  };
+  struct BehaviourLink {
+    std::string state;
+    StateBehaviour* behaviour;
+    Handle<Component> component;  // set when the behaviour is a component
+    bool isComponent;
+  };
+  struct Listener {
+    uint64_t id;
+    StateListener fn;
+    Handle<Component> owner;
+    bool hasOwner;
+  };
+
+  void Reset();
+  void EnterState(LayerRun& run, int state, float normalizedTime);
+  bool Notify(int layer);
+  void NotifyState(int layer, int state, float time, bool entered);
+  bool EvaluateTransitions(int layer);
+  bool ConditionsHold(const AnimatorTransition& t) const;
+  void ConsumeTriggers(const AnimatorTransition& t);
+  void Bind(LayerRun& run);
+  void ApplyPose(LayerRun& run);
+  StateInfo InfoOf(int layer, int state, float time) const;
+  int Param(std::string_view name, ParameterType type) const;
+  void Forget(StateBehaviour* behaviour);
+  void UnlinkAll();
+  void Attach();
+  void Detach();
+
+  std::shared_ptr<const AnimatorController> controller_;
+  std::vector<float> params_;
+  std::vector<LayerRun> layers_;
+  std::vector<BehaviourLink> behaviours_;
+  std::vector<Listener> listeners_;
+  uint64_t nextListener_ = 1;
+  uint64_t version_ = 0;  // bumped on every controller change
+  Animation* module_ = nullptr;
+  size_t moduleIndex_ = SIZE_MAX;
+  bool resetOnEnable_ = false;
+  bool loadedField_ = false;
+};
+
+}  // namespace nw
