@@ -5,29 +5,46 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include "nw/core/Engine.h"
+#include "nw/platform/Platform.h"
 
 namespace nw {
 
+/// Typed key-value settings and saves of one device, kept in one small checksummed file.
 class PreferenceStore : public Module {
  public:
   /// A store that lives in memory only (tests, or when no data folder can be had).
   PreferenceStore() = default;
   /// A store backed by `file` (created on the first flush); loads it now.
   explicit PreferenceStore(std::filesystem::path file);
+  /// The store file's name inside the data folder.
+  static constexpr const char* kFileName = "preferences.txt";
+  /// The store in the platform's data folder (created when missing); memory-only, with a logged warning,
+  /// when no data folder can be had.
+  static std::unique_ptr<PreferenceStore> Open(const Platform& platform);
 
+  /// The value under `key`, or `fallback` when the key is absent or holds another kind of value.
   int32_t GetInt(const std::string& key, int32_t fallback = 0) const;
+  /// The float under `key`, or `fallback` (an integer key is not a float).
   float GetFloat(const std::string& key, float fallback = 0) const;
+  /// The text under `key`, or `fallback`.
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
+  /// Stores a value in memory (replacing any value under `key`, of any kind); Flush writes it out.
   void SetInt(const std::string& key, int32_t value);
+  /// Stores a float in memory.
   void SetFloat(const std::string& key, float value);
+  /// Stores a text (any bytes; UTF-8 is kept readable in the file) in memory.
   void SetString(const std::string& key, const std::string& value);
+  /// A value of any kind is stored under `key`.
   bool HasKey(const std::string& key) const;
+  /// Removes one key (no effect when absent).
   void DeleteKey(const std::string& key);
+  /// Removes every key.
   void DeleteAll();
 
   /// Writes the store to its file atomically. False (with a message) when writing failed; the old file
@@ -35,17 +52,25 @@ class PreferenceStore : public Module {
   bool Flush(std::string* error = nullptr);
   /// Unflushed changes exist.
   bool Dirty() const { return dirty_; }
+  /// The backing file; nullopt for a memory-only store.
   const std::optional<std::filesystem::path>& File() const { return file_; }
+  /// Where the previous good file is kept ("<file>.bak"); empty for a memory-only store.
+  std::filesystem::path BackupFile() const;
   /// What loading found: "" when the file was good or absent, otherwise what was done about it.
   const std::string& LoadReport() const { return loadReport_; }
 
+  /// One stored value.
   using Value = std::variant<int32_t, float, std::string>;
+  /// Every key and value, sorted by key.
   const std::map<std::string, Value>& Entries() const { return values_; }
 
  private:
   std::optional<std::filesystem::path> file_;
+  void Load();
+  void Set(const std::string& key, Value value);
   std::map<std::string, Value> values_;
   bool dirty_ = false;
+  bool onDisk_ = false;  // the file holds exactly values_
   std::string loadReport_;
 };
 
