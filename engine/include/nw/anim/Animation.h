@@ -14,6 +14,7 @@ namespace nw {
 
 class Animator;
 
+/// The animation module (see the top of this file).
 class Animation final : public Module {
  public:
   Animation() = default;
@@ -23,6 +24,7 @@ class Animation final : public Module {
   /// The module installed in `engine`, or nullptr.
   static Animation* Of(Engine& engine) { return engine.Get<Animation>(); }
 
+  /// Ticks with the frame's scaled and unscaled lengths and the time scale.
   void AfterUpdate(Engine& engine) override;
   /// Advances the registered animators: game-time ones by `gameSeconds` unless `timeScale` is 0, unscaled
   /// ones by `realSeconds`.
@@ -41,7 +43,9 @@ class Animation final : public Module {
   size_t AnimatorCount() const;
 
   // ---- Used by Animator ----
+  /// Starts advancing `animator` (from its OnEnable).
   void Register(Animator& animator);
+  /// Stops advancing `animator` (from its OnDisable).
   void Unregister(Animator& animator);
 
  private:

@@ -37,6 +37,7 @@ struct ClipTrack {
   size_t KeyAt(float time) const;
 };
 
+/// A parsed clip, shared read-only.
 struct AnimationClip {
   std::string name;
   /// Seconds; a clip without keys after 0 still lasts this long.

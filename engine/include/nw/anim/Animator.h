@@ -26,6 +26,7 @@ enum class AnimatorUpdateMode {
   Normal,        ///< scaled game time
   UnscaledTime,  ///< real time, ignoring the time scale
 };
+/// Names of the update modes for content files ("Normal", "UnscaledTime").
 std::span<const EnumEntry<AnimatorUpdateMode>> EnumEntries(AnimatorUpdateMode);
 
 /// What a layer is playing.
@@ -46,8 +47,10 @@ struct StateInfo {
 class Animator : public Component {
  public:
   Animator() = default;
+  /// Unlinks every behaviour still attached.
   ~Animator() override;
 
+  /// Serialized fields: _Controller, _Speed, _UpdateMode.
   static void DescribeFields(FieldTable<Animator>& t);
 
   // ---- Controller ----
@@ -57,6 +60,7 @@ class Animator : public Component {
   /// Loads the controller at a content path ("animators/hero_00"); an empty path stops the animator. A
   /// missing or broken file logs an error and leaves no controller.
   void SetController(const AssetRef& path);
+  /// The controller playing, or nullptr.
   const std::shared_ptr<const AnimatorController>& Controller() const { return controller_; }
   /// A controller is set and its layers are ready.
   bool IsInitialized() const { return controller_ != nullptr; }
@@ -67,23 +71,35 @@ class Animator : public Component {
   void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
   /// Whether `layer` has a state named `state`.
   bool HasState(std::string_view state, int layer = 0) const;
+  /// What `layer` plays now (index -1 when nothing).
   StateInfo GetCurrentStateInfo(int layer = 0) const;
+  /// Layers of the current controller (0 without one).
   int LayerCount() const;
   /// Multiplies every state's speed (1 by default; 0 holds the pose).
   float Speed() const { return _Speed; }
+  /// Sets the playback speed multiplier.
   void SetSpeed(float speed) { _Speed = speed; }
+  /// Game time or unscaled time.
   AnimatorUpdateMode UpdateMode() const { return _UpdateMode; }
+  /// Switches the clock from the next update on.
   void SetUpdateMode(AnimatorUpdateMode mode) { _UpdateMode = mode; }
 
   // ---- Parameters (unknown names and wrong types do nothing) ----
+  /// Sets a bool parameter.
   void SetBool(std::string_view name, bool value);
+  /// Sets a float parameter.
   void SetFloat(std::string_view name, float value);
+  /// Sets an int parameter.
   void SetInteger(std::string_view name, int value);
   /// Sets a trigger; the transition it fires consumes it.
   void SetTrigger(std::string_view name);
+  /// Clears a trigger that no transition has used yet.
   void ResetTrigger(std::string_view name);
+  /// Current value of a bool parameter (false when unknown).
   bool GetBool(std::string_view name) const;
+  /// Current value of a float parameter (0 when unknown).
   float GetFloat(std::string_view name) const;
+  /// Current value of an int parameter (0 when unknown).
   int GetInteger(std::string_view name) const;
 
   // ---- Notifications ----
@@ -93,8 +109,11 @@ class Animator : public Component {
   void RemoveBehaviour(StateBehaviour* behaviour);
   /// Listener for the states content marks with "report": called with the report tag and true on entry,
   /// false on exit. With an `owner` the listener is dropped once that component is destroyed. Returns an id.
+  /// Receives (report tag, entered).
   using StateListener = std::function<void(const std::string& state, bool entered)>;
+  /// Adds a listener (see above); returns its id for RemoveStateListener.
   uint64_t AddStateListener(StateListener listener, const Component* owner = nullptr);
+  /// Drops a listener by id.
   void RemoveStateListener(uint64_t id);
 
   /// Advances every layer by `seconds` (already picked from the right clock); called by the Animation

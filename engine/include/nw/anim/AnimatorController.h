@@ -13,8 +13,10 @@
 
 namespace nw {
 
+/// Kinds of controller parameters.
 enum class ParameterType { Bool, Float, Int, Trigger };
 
+/// A named parameter with its default.
 struct AnimatorParameter {
   std::string name;
   ParameterType type = ParameterType::Bool;
@@ -32,12 +34,14 @@ enum class ConditionOp {
   NotEquals,  ///< int (or float) different from it
 };
 
+/// One test of a transition; all of a transition's conditions must hold.
 struct TransitionCondition {
   int parameter = -1;  ///< index into AnimatorController::parameters
   ConditionOp op = ConditionOp::IsTrue;
   float threshold = 0;
 };
 
+/// A way out of a state (or out of any state of its layer).
 struct AnimatorTransition {
   int to = -1;  ///< state index in the same layer
   std::vector<TransitionCondition> conditions;
@@ -50,6 +54,7 @@ struct AnimatorTransition {
   bool canTransitionToSelf = false;
 };
 
+/// A named state playing a clip.
 struct AnimatorState {
   std::string name;
   uint32_t hash = 0;
@@ -61,10 +66,13 @@ struct AnimatorState {
   bool reportExit = false;
   /// Name reported to the listeners (the state's name unless content gives another).
   std::string reportTag;
+  /// Seconds of one round (1 without a clip).
   float Length() const { return clip ? clip->length : 1.0f; }
+  /// Whether the clip loops (false without a clip).
   bool Loops() const { return clip ? clip->loop : false; }
 };
 
+/// A layer: its states, default state and any-state transitions.
 struct AnimatorLayer {
   std::string name;
   std::vector<AnimatorState> states;
@@ -74,6 +82,7 @@ struct AnimatorLayer {
   int FindState(std::string_view name) const;
 };
 
+/// A parsed controller, shared read-only by every animator using it.
 struct AnimatorController {
   std::string name;
   std::vector<AnimatorParameter> parameters;

@@ -28,8 +28,10 @@ enum class TweenTime {
 /// The space in which a position tween moves.
 enum class Space { World, Local };
 
+/// A handle to a tween or sequence (see the top of this file).
 class Tween {
  public:
+  /// An empty handle; every call on it does nothing.
   Tween() = default;
 
   /// Still running or paused (not finished, not killed).
@@ -87,6 +89,7 @@ class Tween {
   /// Rounds finished so far.
   int CompletedLoops() const;
 
+  /// Same slot and generation (two empty handles compare equal).
   bool operator==(const Tween&) const = default;
 
  private:

@@ -18,6 +18,7 @@ class GameObject;
 class SpriteRenderer;
 struct TweenData;
 
+/// The tween scheduler module (see the top of this file).
 class Tweens final : public Module {
  public:
   /// Shakes draw from `engine`'s random source.
@@ -29,6 +30,7 @@ class Tweens final : public Module {
   /// The module installed in `engine`, or nullptr.
   static Tweens* Of(Engine& engine) { return engine.Get<Tweens>(); }
 
+  /// Ticks with the frame's scaled and unscaled lengths.
   void AfterUpdate(Engine& engine) override;
   /// Advances every running tween by `gameSeconds` (game-time tweens) or `realSeconds` (unscaled ones).
   void Tick(float gameSeconds, float realSeconds);
