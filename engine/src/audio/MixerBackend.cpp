@@ -1,0 +1,181 @@
+// SDL_mixer: effects on a pool of channels, music streamed from its file on the one music stream.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <vector>
+
+#include "audio/Backend.h"
+#include "audio/ClipInfo.h"
+
+namespace nw::audio {
+
+namespace {
+
+class MixerClip : public BackendClip {
+ public:
+  explicit MixerClip(std::filesystem::path file) : file_(std::move(file)) {
+    std::string ignored;
+    length_ = ReadClipLength(file_, ignored);
+  }
+  ~MixerClip() override {
+    if (chunk_) Mix_FreeChunk(chunk_);
+    if (music_) Mix_FreeMusic(music_);
+  }
+  std::optional<double> Length() const override { return length_; }
+
+  // Decoded on first use as an effect.
+  Mix_Chunk* Chunk(std::string& error) {
+    if (!chunk_ && !chunkFailed_) {
+      chunk_ = Mix_LoadWAV(file_.c_str());
+      chunkFailed_ = !chunk_;
+      if (chunk_ && !length_) {
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0)
+          length_ = chunk_->alen / double(freq * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+      }
+    }
+    if (!chunk_) error = file_.string() + ": " + Mix_GetError();
+    return chunk_;
+  }
+  // Opened (not decoded) on first use as music; it streams while it plays.
+  Mix_Music* Music(std::string& error) {
+    if (!music_ && !musicFailed_) {
+      music_ = Mix_LoadMUS(file_.c_str());
+      musicFailed_ = !music_;
+    }
+    if (!music_) error = file_.string() + ": " + Mix_GetError();
+    return music_;
+  }
+
+ private:
+  std::filesystem::path file_;
+  std::optional<double> length_;
+  Mix_Chunk* chunk_ = nullptr;
+  Mix_Music* music_ = nullptr;
+  bool chunkFailed_ = false;
+  bool musicFailed_ = false;
+};
+
+int ToMixVolume(float gain) {
+  if (gain <= 0) return 0;
+  if (gain >= 1) return MIX_MAX_VOLUME;
+  return static_cast<int>(gain * MIX_MAX_VOLUME + 0.5f);
+}
+
+class MixerBackend : public Backend {
+ public:
+  MixerBackend(int channels) : channelVoice_(static_cast<size_t>(channels), 0) {}
+  ~MixerBackend() override {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  const char* Name() const override { return "SDL_mixer"; }
+  bool Silent() const override { return false; }
+
+  std::unique_ptr<BackendClip> Open(const std::filesystem::path& file, std::string& error) override {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+      error = "no sound file at " + file.string();
+      return nullptr;
+    }
+    return std::make_unique<MixerClip>(file);
+  }
+
+  uint64_t Start(BackendClip& base, bool music, bool loop, float gain, bool paused, double /*now*/,
+                 std::string& error) override {
+    auto& clip = static_cast<MixerClip&>(base);
+    const uint64_t token = next_++;
+    if (music) {
+      Mix_Music* m = clip.Music(error);
+      if (!m) return 0;
+      Mix_VolumeMusic(ToMixVolume(gain));
+      if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
+        error = Mix_GetError();
+        return 0;
+      }
+      if (paused) Mix_PauseMusic();
+      musicVoice_ = token;
+      return token;
+    }
+    Mix_Chunk* chunk = clip.Chunk(error);
+    if (!chunk) return 0;
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= static_cast<int>(channelVoice_.size())) {
+      error = "no free channel";
+      if (channel >= 0) Mix_HaltChannel(channel);
+      return 0;
+    }
+    Mix_Volume(channel, ToMixVolume(gain));
+    if (paused) Mix_Pause(channel);
+    channelVoice_[static_cast<size_t>(channel)] = token;  // an older voice on this channel has ended
+    return token;
+  }
+
+  bool Active(uint64_t voice, double) const override {
+    if (voice == 0) return false;
+    if (voice == musicVoice_) return Mix_PlayingMusic() != 0;
+    const int ch = Channel(voice);
+    return ch >= 0 && Mix_Playing(ch) != 0;
+  }
+
+  void SetPaused(uint64_t voice, bool paused, double) override {
+    if (voice != 0 && voice == musicVoice_) {
+      paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+    } else if (const int ch = Channel(voice); ch >= 0) {
+      paused ? Mix_Pause(ch) : Mix_Resume(ch);
+    }
+  }
+
+  void SetGain(uint64_t voice, float gain) override {
+    if (voice != 0 && voice == musicVoice_)
+      Mix_VolumeMusic(ToMixVolume(gain));
+    else if (const int ch = Channel(voice); ch >= 0)
+      Mix_Volume(ch, ToMixVolume(gain));
+  }
+
+  void Stop(uint64_t voice) override {
+    if (voice != 0 && voice == musicVoice_) {
+      Mix_HaltMusic();
+      musicVoice_ = 0;
+    } else if (const int ch = Channel(voice); ch >= 0) {
+      Mix_HaltChannel(ch);
+      channelVoice_[static_cast<size_t>(ch)] = 0;
+    }
+  }
+
+ private:
+  int Channel(uint64_t voice) const {
+    if (voice == 0) return -1;
+    for (size_t i = 0; i < channelVoice_.size(); ++i)
+      if (channelVoice_[i] == voice) return static_cast<int>(i);
+    return -1;
+  }
+  std::vector<uint64_t> channelVoice_;  // the voice each channel plays, 0 for none
+  uint64_t musicVoice_ = 0;
+  uint64_t next_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeMixerBackend(int frequency, int channels, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("no audio: ") + SDL_GetError();
+    return nullptr;
+  }
+  Mix_Init(MIX_INIT_OGG);  // without it only WAV plays; that is not fatal
+  if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = std::string("cannot open an audio device: ") + Mix_GetError();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(channels);
+  return std::make_unique<MixerBackend>(channels);
+}
+
+}  // namespace nw::audio

@@ -1,0 +1,76 @@
+// The SDL_mixer backend on SDL's dummy driver (no sound card is needed), and its fall-back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "AudioTestUtil.h"
+
+using namespace audiotest;
+
+namespace {
+// Sets an environment variable for one scope.
+struct ScopedEnv {
+  std::string name;
+  std::optional<std::string> old;
+  ScopedEnv(const char* n, const char* value) : name(n) {
+    if (const char* v = std::getenv(n)) old = v;
+    setenv(n, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old)
+      setenv(name.c_str(), old->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+};
+}  // namespace
+
+TEST(MixerBackend, PlaysPausesAndStopsOnTheDummyDevice) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  AudioFixture f(nw::AudioBackendKind::Mixer);
+  if (f.audio->IsSilent()) GTEST_SKIP() << "SDL's dummy audio driver could not be opened here";
+  EXPECT_STREQ(f.audio->BackendName(), "SDL_mixer");
+  auto* sfx = f.Player(f.Clip("long.wav", 5), true);
+  auto* music = f.Player(f.Clip("music.wav", 5), true);
+  music->_IsMusic = true;
+  sfx->Play();
+  music->Play();
+  EXPECT_TRUE(sfx->IsPlaying());
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_NEAR(*f.audio->ClipLength("audio/long.wav"), 5, 1e-3);
+  sfx->Pause();
+  music->Pause();
+  EXPECT_TRUE(sfx->IsPaused());
+  EXPECT_TRUE(music->IsPaused());
+  sfx->UnPause();
+  music->UnPause();
+  f.audio->SetPaused(true);
+  f.audio->SetMuted(true);
+  EXPECT_TRUE(sfx->IsPlaying());
+  f.audio->SetPaused(false);
+  sfx->Stop();
+  EXPECT_FALSE(sfx->IsPlaying());
+  auto* missing = f.Player("audio/none.ogg");
+  missing->Play();
+  EXPECT_FALSE(missing->IsPlaying());
+  f.Advance(0.05);
+  EXPECT_TRUE(music->IsPlaying());
+}
+
+TEST(MixerBackend, FallsBackToSilentWithoutADevice) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "nw-no-such-driver");
+  LogCapture log;
+  AudioFixture f(nw::AudioBackendKind::Mixer);
+  EXPECT_TRUE(f.audio->IsSilent());
+  EXPECT_EQ(log.Count("playing silently"), 1u);
+  auto* p = f.Player(f.Clip("a.wav", 0.3));
+  p->Play();
+  EXPECT_TRUE(p->IsPlaying());
+  f.Advance(0.35);
+  EXPECT_FALSE(p->IsPlaying());
+}
+
+TEST(AudioBackendChoice, HeadlessEnginesAreSilentByDefault) {
+  AudioFixture f(nw::AudioBackendKind::Auto);
+  EXPECT_TRUE(f.audio->IsSilent());
+}
