@@ -1,0 +1,114 @@
+#pragma once
+// The physics module: one Box2D world stepped once per fixed step, after every component's
+// OnFixedUpdate. Before the step, moved transforms teleport their bodies and pending forces are
+// applied; after it, transforms follow the bodies and contacts are reported.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "nw/core/Engine.h"
+#include "nw/core/Handle.h"
+#include "nw/core/Math.h"
+#include "nw/physics/Collider.h"
+#include "nw/physics/Contact.h"
+#include "nw/physics/DebugShapes.h"
+#include "nw/physics/Rigidbody2D.h"
+
+class b2World;
+
+namespace nw {
+
+class ComponentRegistry;
+class ContactReporter;
+
+/// Which colliders a query sees.
+struct QueryFilter {
+  /// Layer bits to include (bit n = layer n).
+  uint32_t layers = kAllLayers;
+  /// Whether triggers are included.
+  bool triggers = true;
+};
+
+/// One collider crossed by a ray.
+struct RaycastHit {
+  Handle<Collider> collider;
+  /// Where the ray enters the collider, in world units.
+  Vec2 point;
+  /// Surface normal at `point`.
+  Vec2 normal;
+  /// Distance from the ray's origin, in world units.
+  float distance = 0;
+};
+
+class Physics final : public Module {
+ public:
+  /// A world with gravity (0, -9.81).
+  Physics();
+  explicit Physics(Vec2 gravity);
+  ~Physics() override;
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
+
+  /// Gravity in world units per second squared.
+  Vec2 Gravity() const;
+  void SetGravity(Vec2 gravity);
+
+  /// Steps the world by `dt` seconds and reports contacts (called by the Engine once per fixed step).
+  void FixedStep(Engine& engine, float dt) override;
+
+  /// Colliders containing a world point.
+  std::vector<Handle<Collider>> OverlapPoint(Vec2 point, QueryFilter filter = {}) const;
+  /// Colliders overlapping a box (centre and size in world units, rotation in degrees).
+  std::vector<Handle<Collider>> OverlapBox(Vec2 center, Vec2 size, float degrees = 0,
+                                           QueryFilter filter = {}) const;
+  /// The nearest collider along a ray of `distance` world units (direction need not be unit length).
+  std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance,
+                                    QueryFilter filter = {}) const;
+  /// Every collider along the ray, nearest first.
+  std::vector<RaycastHit> RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                     QueryFilter filter = {}) const;
+
+  /// World-space outlines of every simulated collider, for the debug overlay.
+  PhysicsDebugShapes DebugShapes() const;
+  /// Number of Box2D bodies (including the static bodies of colliders without a Rigidbody2D).
+  size_t BodyCount() const;
+
+  /// The module of the engine that owns `c`, or nullptr when none was added.
+  static Physics* Of(const Component& c);
+
+ private:
+  friend class Rigidbody2D;
+  friend class Collider;
+  b2World& B2() const { return *world_; }
+  uint64_t NextAttachId() { return ++attachIds_; }
+  void Track(Rigidbody2D& rb);
+  void Track(Collider& c);
+  void BodiesChanged() { bodiesChanged_ = true; }
+  /// Runs a Box2D change made outside the step and reports the contacts it ended.
+  template <class F>
+  void Mutate(F&& change);
+  void ReportPending();
+  void ScanWorld(Engine& engine);
+  void SyncBeforeStep();
+  void SyncAfterStep();
+
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<ContactReporter> contacts_;
+  std::vector<Handle<Rigidbody2D>> bodies_;
+  std::vector<Handle<Collider>> colliders_;
+  uint64_t attachIds_ = 0;
+  bool bodiesChanged_ = false;
+  bool scanned_ = false;
+};
+
+template <class F>
+void Physics::Mutate(F&& change) {
+  change();
+  ReportPending();
+}
+
+/// Registers Rigidbody2D, Collider, BoxCollider2D and CircleCollider2D.
+void RegisterPhysicsComponents(ComponentRegistry& registry);
+
+}  // namespace nw

@@ -1,0 +1,135 @@
+#include "ContactReporter.h"
+
+#include "Convert.h"
+#include "nw/core/GameObject.h"
+#include "nw/physics/Collider.h"
+#include "nw/physics/Contact.h"
+#include "nw/physics/Rigidbody2D.h"
+
+namespace nw {
+
+namespace {
+Collider* ColliderOf(const b2Fixture* f) {
+  return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+}  // namespace
+
+void ContactReporter::Add(b2Contact* contact, bool begin) {
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  Collider* a = ColliderOf(fa);
+  Collider* b = ColliderOf(fb);
+  if (!a || !b) return;
+  Record r;
+  r.begin = begin;
+  r.trigger = fa->IsSensor() || fb->IsSensor();
+  r.a = a;
+  r.b = b;
+  r.attachA = a->attachId_;
+  r.attachB = b->attachId_;
+  r.bodyA = a->body_;
+  r.bodyB = b->body_;
+  if (!r.trigger && begin) {
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    r.normal = FromB2(wm.normal);
+    r.pointCount = contact->GetManifold()->pointCount;
+    for (int i = 0; i < r.pointCount; ++i) r.points[static_cast<size_t>(i)] = FromB2(wm.points[i]);
+  }
+  // Velocities before the solver resolves the contact, as the touch happened.
+  const b2Vec2 at = r.pointCount > 0 ? ToB2(r.points[0]) : fa->GetBody()->GetWorldCenter();
+  r.velocityA = FromB2(fa->GetBody()->GetLinearVelocityFromWorldPoint(at));
+  r.velocityB = FromB2(fb->GetBody()->GetLinearVelocityFromWorldPoint(at));
+  pending_.push_back(r);
+}
+
+std::vector<ContactReporter::Record> ContactReporter::Take() {
+  std::vector<Record> out;
+  out.swap(pending_);
+  return out;
+}
+
+void ContactReporter::Report(const std::vector<Record>& records) {
+  for (const Record& r : records) {
+    ReportSide(r, true);
+    ReportSide(r, false);
+  }
+}
+
+bool ContactReporter::StillTouching(const Collider& self, const Collider& other) {
+  const b2Fixture* f = self.fixture_;
+  const b2Fixture* g = other.fixture_;
+  if (!f || !g || !f->GetBody()->IsEnabled() || !g->GetBody()->IsEnabled()) return false;
+  for (const b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next) {
+    const b2Contact* c = e->contact;
+    if (!c->IsTouching()) continue;
+    if ((c->GetFixtureA() == f && c->GetFixtureB() == g) || (c->GetFixtureA() == g && c->GetFixtureB() == f))
+      return true;
+  }
+  return false;
+}
+
+void ContactReporter::ReportSide(const Record& r, bool toA) {
+  const Handle<Collider>& selfH = toA ? r.a : r.b;
+  const Handle<Collider>& otherH = toA ? r.b : r.a;
+  const uint64_t selfId = toA ? r.attachA : r.attachB;
+  const uint64_t otherId = toA ? r.attachB : r.attachA;
+  Collider* self = selfH.Get();
+
+  // Handles, because any call may destroy components, colliders or the object itself.
+  std::vector<Handle<Component>> targets;
+  if (r.begin) {
+    Collider* other = otherH.Get();
+    if (!self || !other || self->attachId_ != selfId || other->attachId_ != otherId) return;
+    // A callback earlier in this report may have ended the contact already.
+    if (!StillTouching(*self, *other)) return;
+    GameObject& o = self->Object();
+    for (size_t i = 0; i < o.ComponentCount(); ++i) targets.emplace_back(&o.ComponentAt(i));
+  } else {
+    const auto first = begun_.lower_bound({selfId, otherId, 0});
+    auto last = first;
+    while (last != begun_.end() && std::get<0>(*last) == selfId && std::get<1>(*last) == otherId) ++last;
+    if (first == last) return;
+    if (self) {
+      GameObject& o = self->Object();
+      for (size_t i = 0; i < o.ComponentCount(); ++i) {
+        Handle<Component> h(&o.ComponentAt(i));
+        if (begun_.count({selfId, otherId, h.Hash()})) targets.push_back(h);
+      }
+    }
+    begun_.erase(first, last);
+  }
+  if (targets.empty()) return;
+
+  Contact contact;
+  if (!r.trigger) {
+    contact.collider = selfH;
+    contact.otherCollider = otherH;
+    contact.otherBody = toA ? r.bodyB : r.bodyA;
+    contact.normal = toA ? -r.normal : r.normal;
+    contact.points = r.points;
+    contact.pointCount = r.pointCount;
+    contact.relativeVelocity = toA ? r.velocityA - r.velocityB : r.velocityB - r.velocityA;
+  }
+  for (const auto& h : targets) {
+    Component* c = h.Get();
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    Collider* other = otherH.Get();
+    if (r.begin) {
+      // The other side died during an earlier call: its end was reported to those already told.
+      if (!other || !selfH.Get()) return;
+      begun_.insert({selfId, otherId, h.Hash()});
+      if (r.trigger)
+        c->OnTriggerBegin(*other);
+      else
+        c->OnContactBegin(contact);
+    } else if (r.trigger) {
+      if (!other) return;  // nothing to pass; the collider is gone
+      c->OnTriggerEnd(*other);
+    } else {
+      c->OnContactEnd(contact);
+    }
+  }
+}
+
+}  // namespace nw

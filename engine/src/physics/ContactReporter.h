@@ -1,0 +1,58 @@
+#pragma once
+// Records Box2D's contact begin/end calls while the world is locked, and reports them afterwards to
+// the components of both objects. Records hold handles and attachment ids only, so a collider that was
+// destroyed, disabled or re-created since is recognised and skipped; an end is reported only to the
+// components that were told about the begin.
+#include <array>
+#include <cstdint>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "nw/core/Handle.h"
+#include "nw/core/Math.h"
+
+namespace nw {
+
+class Collider;
+class Rigidbody2D;
+class GameObject;
+class Component;
+
+class ContactReporter final : public b2ContactListener {
+ public:
+  struct Record {
+    bool begin = true;
+    bool trigger = false;
+    Handle<Collider> a, b;
+    uint64_t attachA = 0, attachB = 0;
+    Handle<Rigidbody2D> bodyA, bodyB;
+    Vec2 normal;  // from a to b
+    std::array<Vec2, 2> points{};
+    int pointCount = 0;
+    Vec2 velocityA, velocityB;
+  };
+
+  void BeginContact(b2Contact* contact) override { Add(contact, true); }
+  void EndContact(b2Contact* contact) override { Add(contact, false); }
+
+  /// Takes the records made so far (reporting may add new ones while it runs).
+  std::vector<Record> Take();
+  /// Reports records in order, to side a then side b of each.
+  void Report(const std::vector<Record>& records);
+
+ private:
+  void Add(b2Contact* contact, bool begin);
+  void ReportSide(const Record& r, bool toA);
+  static bool StillTouching(const Collider& self, const Collider& other);
+  // (receiver attachment, other attachment, component handle hash) of every component told of a begin.
+  using Key = std::tuple<uint64_t, uint64_t, size_t>;
+
+  std::vector<Record> pending_;
+  std::set<Key> begun_;
+};
+
+}  // namespace nw

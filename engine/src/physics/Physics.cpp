@@ -1,0 +1,111 @@
+#include "nw/physics/Physics.h"
+
+#include <algorithm>
+
+#include "ContactReporter.h"
+#include "Convert.h"
+#include "nw/core/World.h"
+
+namespace nw {
+
+namespace {
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+// Components stay listed for as long as they live; dead handles are dropped here.
+template <class T>
+void Compact(std::vector<Handle<T>>& list) {
+  std::erase_if(list, [](const Handle<T>& h) { return h.IsEmpty(); });
+}
+}  // namespace
+
+Physics::Physics() : Physics(Vec2{0, -9.81f}) {}
+
+Physics::Physics(Vec2 gravity)
+    : world_(std::make_unique<b2World>(ToB2(gravity))), contacts_(std::make_unique<ContactReporter>()) {
+  world_->SetContactListener(contacts_.get());
+}
+
+// The engine destroys its world (and so every component) before its modules; nothing here still
+// points at a live component.
+Physics::~Physics() = default;
+
+Physics* Physics::Of(const Component& c) {
+  return c.GetEngine().Get<Physics>();
+}
+
+Vec2 Physics::Gravity() const {
+  return FromB2(world_->GetGravity());
+}
+
+void Physics::SetGravity(Vec2 gravity) {
+  world_->SetGravity(ToB2(gravity));
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+}
+
+size_t Physics::BodyCount() const {
+  return static_cast<size_t>(world_->GetBodyCount());
+}
+
+void Physics::Track(Rigidbody2D& rb) {
+  if (rb.tracked_) return;
+  rb.tracked_ = true;
+  bodies_.emplace_back(&rb);
+}
+
+void Physics::Track(Collider& c) {
+  if (c.tracked_) return;
+  c.tracked_ = true;
+  colliders_.emplace_back(&c);
+}
+
+void Physics::ReportPending() {
+  std::vector<ContactReporter::Record> records = contacts_->Take();
+  if (!records.empty()) contacts_->Report(records);
+}
+
+void Physics::ScanWorld(Engine& engine) {
+  // Components enabled before this module was added never found it; pick them up once.
+  for (Rigidbody2D* rb : engine.GetWorld().FindAll<Rigidbody2D>())
+    if (rb->IsActiveAndEnabled()) rb->EnsureBody();
+  for (Collider* c : engine.GetWorld().FindAll<Collider>())
+    if (c->IsActiveAndEnabled()) c->Sync(true);
+}
+
+void Physics::SyncBeforeStep() {
+  // Snapshots: reports run game code, which may add or remove components while we walk.
+  Compact(bodies_);
+  const std::vector<Handle<Rigidbody2D>> bodies = bodies_;
+  for (const auto& h : bodies)
+    if (Rigidbody2D* rb = h.Get()) rb->SyncBeforeStep();
+
+  const bool resolve = bodiesChanged_;
+  bodiesChanged_ = false;
+  Compact(colliders_);
+  const std::vector<Handle<Collider>> colliders = colliders_;
+  for (const auto& h : colliders)
+    if (Collider* c = h.Get()) c->Sync(resolve);
+
+  // Forces last: changing a body's type or mass clears what Box2D has accumulated.
+  for (const auto& h : bodies)
+    if (Rigidbody2D* rb = h.Get()) rb->ApplyPendingForces();
+}
+
+void Physics::SyncAfterStep() {
+  for (const auto& h : bodies_)
+    if (Rigidbody2D* rb = h.Get()) rb->SyncAfterStep();
+}
+
+void Physics::FixedStep(Engine& engine, float dt) {
+  if (!scanned_) {
+    scanned_ = true;
+    ScanWorld(engine);
+  }
+  SyncBeforeStep();
+  world_->Step(dt, kVelocityIterations, kPositionIterations);
+  SyncAfterStep();
+  ReportPending();
+}
+
+}  // namespace nw

@@ -1,0 +1,285 @@
+// Bodies: gravity, resting, forces, body type switches, teleports, activation.
+#include <cmath>
+
+#include "PhysicsFixture.h"
+
+namespace nwtest {
+namespace {
+
+using nw::BodyType;
+using nw::ForceMode;
+using nw::Space;
+using nw::Vec2;
+
+constexpr float kStep = 0.02f;
+
+TEST_F(PhysicsTest, DynamicBoxFallsOntoPlatformAndRests) {
+  Platform("Platform", {0, 0}, {10, 1});
+  nw::GameObject* box = Object("Box", {0.3f, 5});
+  nw::Rigidbody2D* rb = Body(box);
+  Box(box);
+
+  Seconds(0.5f);
+  EXPECT_LT(box->Position().y, 4.0f) << "the transform follows the falling body";
+  Seconds(3);
+  EXPECT_NEAR(box->Position().y, 1.0f, 0.02f);  // platform top 0.5 + half the box
+  EXPECT_NEAR(box->Position().x, 0.3f, 1e-3f);
+  EXPECT_NEAR(rb->LinearVelocity().y, 0, 0.01f);
+  EXPECT_FALSE(rb->IsAwake()) << "a resting body goes to sleep";
+  const float rested = box->Position().y;
+  Seconds(1);
+  EXPECT_EQ(box->Position().y, rested);
+}
+
+struct ForceCase {
+  const char* name;
+  Vec2 force;
+  ForceMode mode;
+  Space space;
+  float mass;
+  Vec2 colliderSize;
+  float rotation;  // degrees
+  Vec2 expectedDeltaV;
+};
+
+class ForceTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
+
+TEST_P(ForceTest, ChangesVelocityForOneStepOnly) {
+  const ForceCase& c = GetParam();
+  physics->SetGravity({0, 0});
+  nw::GameObject* o = Object("Body", {0, 0});
+  o->SetRotation(c.rotation);
+  nw::Rigidbody2D* rb = Body(o);
+  rb->SetMass(c.mass);
+  Box(o, c.colliderSize);
+  Steps(1);
+  ASSERT_EQ(rb->LinearVelocity(), Vec2(0, 0));
+
+  rb->AddForce(c.force, c.mode, c.space);
+  Steps(1);
+  const Vec2 v = rb->LinearVelocity();
+  EXPECT_NEAR(v.x, c.expectedDeltaV.x, 1e-5f);
+  EXPECT_NEAR(v.y, c.expectedDeltaV.y, 1e-5f);
+  Steps(3);
+  EXPECT_NEAR(rb->LinearVelocity().x, v.x, 1e-6f) << "the force acted on one step only";
+  EXPECT_NEAR(rb->LinearVelocity().y, v.y, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forces, ForceTest,
+    ::testing::Values(
+        ForceCase{
+            "WorldForce", {10, 0}, ForceMode::Force, Space::World, 2, {1, 1}, 0, {10 / 2.0f * kStep, 0}},
+        // The mass is the field's, whatever the collider's size.
+        ForceCase{"BigColliderSameMass",
+                  {10, 0},
+                  ForceMode::Force,
+                  Space::World,
+                  2,
+                  {4, 3},
+                  0,
+                  {10 / 2.0f * kStep, 0}},
+        ForceCase{"BodyFrameForce", {0, 5}, ForceMode::Force, Space::Self, 1, {1, 1}, 90, {-5 * kStep, 0}},
+        ForceCase{
+            "WorldForceOnTurnedBody", {0, 5}, ForceMode::Force, Space::World, 1, {1, 1}, 90, {0, 5 * kStep}},
+        ForceCase{"Impulse", {3, 4}, ForceMode::Impulse, Space::World, 2, {1, 1}, 0, {1.5f, 2}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhysicsTest, ForceAddedBeforeTheBodyExistsActsOnItsFirstStep) {
+  physics->SetGravity({0, 0});
+  nw::GameObject* o = Object("Late", {0, 0});
+  o->SetActive(false);
+  nw::Rigidbody2D* rb = Body(o);
+  Box(o);
+  rb->AddForce({4, 0});
+  o->SetActive(true);
+  Steps(1);
+  EXPECT_NEAR(rb->LinearVelocity().x, 4 * kStep, 1e-5f);
+}
+
+TEST_F(PhysicsTest, GravityScalesWithGravityScale) {
+  nw::GameObject* a = Object("A", {0, 0});
+  nw::GameObject* b = Object("B", {5, 0});
+  nw::Rigidbody2D* ra = Body(a);
+  nw::Rigidbody2D* rb = Body(b);
+  rb->SetGravityScale(0.5f);
+  Steps(10);
+  EXPECT_NEAR(ra->LinearVelocity().y, -9.81f * 10 * kStep, 1e-3f);
+  EXPECT_NEAR(rb->LinearVelocity().y, -9.81f * 0.5f * 10 * kStep, 1e-3f);
+}
+
+TEST_F(PhysicsTest, KinematicSwitchStopsGravityAndDynamicBringsItBack) {
+  nw::GameObject* o = Object("Crate", {0, 10});
+  nw::Rigidbody2D* rb = Body(o);
+  Box(o);
+  Seconds(0.4f);
+  ASSERT_LT(rb->LinearVelocity().y, -3.0f);
+
+  rb->SetBodyType(BodyType::Kinematic);
+  EXPECT_TRUE(rb->IsKinematic());
+  EXPECT_EQ(rb->LinearVelocity(), Vec2(0, 0)) << "a kinematic switch leaves the body where it is";
+  const Vec2 at = o->Position().xy();
+  Steps(10);
+  EXPECT_EQ(o->Position().x, at.x);
+  EXPECT_EQ(o->Position().y, at.y);
+
+  rb->SetLinearVelocity({1, 0});
+  Steps(10);
+  EXPECT_EQ(rb->LinearVelocity(), Vec2(1, 0)) << "no gravity on a kinematic body";
+  EXPECT_EQ(o->Position().y, at.y);
+  EXPECT_NEAR(o->Position().x, at.x + 10 * kStep, 1e-4f);
+
+  rb->SetBodyType(BodyType::Dynamic);
+  Steps(5);
+  EXPECT_NEAR(rb->LinearVelocity().y, -9.81f * 5 * kStep, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ForcesDoNotMoveKinematicOrStaticBodies) {
+  physics->SetGravity({0, 0});
+  for (BodyType type : {BodyType::Kinematic, BodyType::Static}) {
+    nw::GameObject* o = Object("Fixed", {0, 0});
+    nw::Rigidbody2D* rb = Body(o, type);
+    Box(o);
+    rb->AddForce({100, 0});
+    rb->AddForce({100, 0}, ForceMode::Impulse);
+    Steps(2);
+    EXPECT_EQ(o->Position().x, 0) << static_cast<int>(type);
+    world().Destroy(o);
+  }
+}
+
+TEST_F(PhysicsTest, MovingTheTransformTeleportsTheBody) {
+  physics->SetGravity({0, 0});
+  nw::GameObject* parent = Object("Parent", {10, 0});
+  nw::GameObject* o = Object("Mover", {0, 0}, parent);
+  nw::Rigidbody2D* rb = Body(o);
+  Box(o);
+  rb->SetLinearVelocity({1, 0});
+  Steps(1);
+
+  o->SetPosition(nw::Vec3(5, 3, 7));
+  Steps(1);
+  EXPECT_NEAR(rb->Position().x, 5 + kStep, 1e-4f) << "teleported, then moved on at its velocity";
+  EXPECT_NEAR(rb->Position().y, 3, 1e-4f);
+  EXPECT_NEAR(o->Position().x, 5 + kStep, 1e-4f);
+  EXPECT_EQ(o->Position().z, 7) << "depth is the transform's own";
+  EXPECT_EQ(rb->LinearVelocity(), Vec2(1, 0));
+
+  o->SetLocalPosition({-20, -1, 7});  // in the parent's space: world (-10, -1)
+  Steps(1);
+  EXPECT_NEAR(rb->Position().x, -10 + kStep, 1e-4f);
+  EXPECT_NEAR(rb->Position().y, -1, 1e-4f);
+  EXPECT_EQ(physics->OverlapPoint({-10 + kStep, -1}).size(), 1u);
+  EXPECT_TRUE(physics->OverlapPoint({5, 3}).empty());
+}
+
+TEST_F(PhysicsTest, RotationFollowsAFreeBodyAndTeleportsIt) {
+  physics->SetGravity({0, 0});
+  nw::GameObject* o = Object("Wheel", {0, 0});
+  nw::Rigidbody2D* rb = Body(o);
+  rb->SetFixedRotation(false);
+  o->AddComponent<nw::CircleCollider2D>();
+  rb->SetAngularVelocity(90);
+  Steps(10);
+  EXPECT_NEAR(o->Rotation(), 90 * 10 * kStep, 1e-2f);
+  o->SetRotation(-45);
+  Steps(1);
+  EXPECT_NEAR(o->Rotation(), -45 + 90 * kStep, 1e-2f);
+}
+
+TEST_F(PhysicsTest, DeactivatedObjectLeavesTheSimulationAndComesBack) {
+  nw::GameObject* o = Object("Faller", {0, 20});
+  nw::Rigidbody2D* rb = Body(o);
+  Box(o);
+  Seconds(0.2f);
+  const float v = rb->LinearVelocity().y;
+  ASSERT_LT(v, -1.0f);
+
+  o->SetActive(false);
+  const float y = o->Position().y;
+  Seconds(0.5f);
+  EXPECT_EQ(o->Position().y, y);
+  EXPECT_FALSE(rb->IsAwake());
+  EXPECT_TRUE(physics->OverlapPoint({0, y}).empty()) << "no collider of an inactive object is found";
+
+  o->SetPosition(nw::Vec3(3, y, 0));  // moved while inactive
+  o->SetActive(true);
+  EXPECT_EQ(physics->OverlapPoint({3, y}).size(), 1u);
+  Steps(1);
+  EXPECT_NEAR(rb->LinearVelocity().y, v - 9.81f * kStep, 1e-3f) << "it keeps its velocity";
+  EXPECT_LT(o->Position().y, y);
+  EXPECT_NEAR(o->Position().x, 3, 1e-4f);
+}
+
+TEST_F(PhysicsTest, DisabledBodyComponentStopsSimulating) {
+  nw::GameObject* o = Object("Faller", {0, 20});
+  nw::Rigidbody2D* rb = Body(o);
+  Box(o);
+  rb->SetEnabled(false);
+  Seconds(0.2f);
+  EXPECT_EQ(o->Position().y, 20);
+  rb->SetEnabled(true);
+  Seconds(0.2f);
+  EXPECT_LT(o->Position().y, 20);
+}
+
+TEST_F(PhysicsTest, ColliderWithoutBodyIsStaticAndJoinsABodyAddedLater) {
+  nw::GameObject* o = Object("Rock", {0, 5});
+  Box(o);
+  EXPECT_EQ(physics->BodyCount(), 1u);
+  Seconds(0.2f);
+  EXPECT_EQ(o->Position().y, 5) << "no body: static";
+
+  nw::Rigidbody2D* rb = Body(o);
+  Seconds(0.2f);
+  EXPECT_EQ(physics->BodyCount(), 1u) << "its own static body went away";
+  EXPECT_LT(o->Position().y, 5);
+  EXPECT_EQ(o->GetComponent<nw::Collider>()->AttachedRigidbody(), rb);
+
+  world().Destroy(rb);
+  const float y = o->Position().y;
+  EXPECT_EQ(physics->BodyCount(), 1u);
+  EXPECT_EQ(o->GetComponent<nw::Collider>()->AttachedRigidbody(), nullptr);
+  EXPECT_EQ(physics->OverlapPoint({0, y}).size(), 1u);
+  Seconds(0.2f);
+  EXPECT_EQ(o->Position().y, y);
+}
+
+TEST_F(PhysicsTest, ChildColliderMovesWithTheParentBody) {
+  Platform("Platform", {0, 0}, {20, 1});
+  nw::GameObject* parent = Object("Parent", {0, 5});
+  Body(parent);
+  nw::GameObject* foot = Object("Foot", {2, 0}, parent);
+  nw::BoxCollider2D* c = Box(foot);
+  ContactLog* log = Log(foot);
+  EXPECT_EQ(physics->BodyCount(), 2u);
+  Seconds(3);
+  EXPECT_NEAR(parent->Position().y, 1.0f, 0.02f) << "the child's box rests on the platform";
+  EXPECT_NEAR(foot->Position().x, 2, 1e-3f);
+  ASSERT_EQ(log->contacts.size(), 1u);
+  EXPECT_EQ(log->contacts[0].collider, c);
+
+  // Facing left mirrors the child's offset.
+  parent->SetLocalScale({-1, 1, 1});
+  Steps(1);
+  EXPECT_EQ(physics->OverlapPoint({-2, parent->Position().y}).size(), 1u);
+  EXPECT_TRUE(physics->OverlapPoint({2, parent->Position().y}).empty());
+}
+
+TEST_F(PhysicsTest, DestroyedObjectsFreeTheirBodies) {
+  nw::GameObject* a = Object("A", {0, 0});
+  Body(a);
+  Box(a);
+  nw::GameObject* b = Object("B", {3, 0});
+  Box(b);
+  Object("C", {0, 0}, a)->AddComponent<nw::CircleCollider2D>();
+  EXPECT_EQ(physics->BodyCount(), 2u);
+  world().Destroy(a);
+  EXPECT_EQ(physics->BodyCount(), 1u);
+  world().Destroy(b);
+  EXPECT_EQ(physics->BodyCount(), 0u);
+  Steps(2);
+}
+
+}  // namespace
+}  // namespace nwtest
