@@ -4,6 +4,9 @@
 #include "nw/core/GameObject.h"
 #include "nw/core/Log.h"
 #include "nw/core/Time.h"
+#include "nw/physics/Collider.h"
+#include "nw/physics/Contact.h"
+#include "nw/physics/Rigidbody2D.h"
 
 namespace nightwick {
 
@@ -23,6 +26,15 @@ void Actor::InitActor() {
 void Actor::OnFixedUpdate() {
   // The copy keeps the state alive while its update switches the actor to another state.
   if (auto state = _currentState) state->PhysicsTick(GetTime().FixedDeltaTime());
+}
+
+void Actor::OnContactBegin(const nw::Contact& contact) {
+  nw::Rigidbody2D* body = contact.otherBody.Get();
+  SolidContactBegan(body ? &body->Object() : nullptr, contact);
+}
+
+void Actor::OnTriggerBegin(nw::Collider& other) {
+  TriggerContactBegan(&other.Object());
 }
 
 void Actor::SolidContactBegan(nw::GameObject* otherBodyObject, const nw::Contact& contact) {

@@ -54,6 +54,10 @@ class Actor : public nw::Component {
   virtual void InitActor();
   /// Forwards the physics step (fixed step length) to the current state.
   void OnFixedUpdate() override;
+  /// A solid contact began: routed to the current state when the other body carries an actor.
+  void OnContactBegin(const nw::Contact& contact) override;
+  /// A trigger contact began: routed to the current state when the other collider carries an actor.
+  void OnTriggerBegin(nw::Collider& other) override;
   /// "ALIVE"'s solid-contact callback; nothing in the base.
   virtual void CollideWithAnotherActor(Actor* anotherActor, const nw::Contact& collision);
   /// "ALIVE"'s trigger-contact callback; nothing in the base.

@@ -1,7 +1,9 @@
 // Registers the component types of the actors and of the shared helpers (shake, timers, pool), in a
 // fixed order; the game's one registration function calls this.
 #include "actors/Actor.h"
+#include "actors/ActorAnimationState.h"
 #include "actors/ActorFactory.h"
+#include "framework/ExtensionTest.h"
 #include "framework/ObjectPool.h"
 #include "framework/ShakeAction.h"
 #include "framework/TimeToLiveBehaviour.h"
@@ -13,6 +15,7 @@ namespace nightwick {
 /// Registers every actor and helper component type with `registry`.
 void RegisterActorComponents(nw::ComponentRegistry& registry) {
   registry.Register<Actor>("Actor");
+  registry.Register<ActorAnimationState>("ActorAnimationState");
   registry.Register<ActorFactory>("ActorFactory");
   registry.Register<ShakeAction>("ShakeAction");
   registry.Register<TimerBehaviour>("TimerBehaviour");
@@ -20,6 +23,7 @@ void RegisterActorComponents(nw::ComponentRegistry& registry) {
   registry.Register<ObjectPool>("ObjectPool");
   registry.Register<SimplePoolableBehaviour>("SimplePoolableBehaviour");
   registry.Register<RecycleBin>("RecycleBin");
+  registry.Register<ExtensionTest>("ExtensionTest");
 }
 
 }  // namespace nightwick

@@ -6,6 +6,8 @@
 #include "actors/ActorFactory.h"
 #include "framework/ObjectPool.h"
 #include "framework/Singleton.h"
+#include "nw/anim/Animation.h"
+#include "nw/physics/Physics.h"
 
 namespace actortest {
 
@@ -19,7 +21,11 @@ ActorFixture::ActorFixture() {
   cfg.seeded = true;
   cfg.seed = 11;
   engine = std::make_unique<nw::Engine>(cfg);
+  nw::RegisterAnimComponents(engine->Registry());
+  nw::RegisterPhysicsComponents(engine->Registry());
   nightwick::RegisterActorComponents(engine->Registry());
+  engine->AddModule(std::make_unique<nw::Physics>(nw::Vec2(0, 0)));
+  engine->AddModule(std::make_unique<nw::Animation>());
   nightwick::LumControlCenter::ResetInstance();
   nw::Log::SetEnabled(true);
   nw::Log::SetMinLevel(nw::LogLevel::Debug);

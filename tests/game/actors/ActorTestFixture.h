@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine on a temporary content folder with the actor components registered, a fresh
-// event center, and the log captured.
+// A headless engine on a temporary content folder with physics (no gravity), animation and the actor
+// components, a fresh event center, and the log captured.
 #include <filesystem>
 #include <memory>
 #include <string>
