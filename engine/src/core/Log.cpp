@@ -10,6 +10,7 @@ namespace nw {
 namespace {
 struct LogState {
   bool enabled = true;
+  bool keepOn = false;
   LogLevel minLevel = LogLevel::Info;
   Log::Sink sink;
   std::mutex mutex;

@@ -13,20 +13,22 @@ bool ParseNumber(const std::string& s, T& out) {
 }
 
 std::string Usage(const GameHooks& hooks) {
-  std::string u = "Usage: " + hooks.name + " [options]\n\n"
-                  "Options:\n"
-                  "  --headless             run without a window or audio device, on a virtual clock\n"
-                  "  --frames N             stop after N frames\n"
-                  "  --seed N               fix every random draw (a seeded headless run repeats exactly)\n"
-                  "  --screenshot F:PATH    write a PNG of frame F (repeatable)\n"
-                  "  --input FILE           play a scripted input timeline (see docs/input-script.md)\n"
-                  "  --data-dir DIR         keep saves and settings in DIR instead of the user's data folder\n"
-                  "  --debug-physics        draw colliders (F3 toggles in the window)\n"
-                  "  --touch                show the on-screen touch controls as on a phone\n"
-                  "  --fullscreen           start in fullscreen (F11 or Alt+Enter toggles)\n"
-                  "  --verbose              keep log output on\n"
-                  "  --help                 show this text\n"
-                  "  --version              show the version\n";
+  std::string u =
+      "Usage: " + hooks.name +
+      " [options]\n\n"
+      "Options:\n"
+      "  --headless             run without a window or audio device, on a virtual clock\n"
+      "  --frames N             stop after N frames\n"
+      "  --seed N               fix every random draw (a seeded headless run repeats exactly)\n"
+      "  --screenshot F:PATH    write a PNG of frame F (repeatable)\n"
+      "  --input FILE           play a scripted input timeline (see docs/input-script.md)\n"
+      "  --data-dir DIR         keep saves and settings in DIR instead of the user's data folder\n"
+      "  --debug-physics        draw colliders (F3 toggles in the window)\n"
+      "  --touch                show the on-screen touch controls as on a phone\n"
+      "  --fullscreen           start in fullscreen (F11 or Alt+Enter toggles)\n"
+      "  --verbose              keep log output on\n"
+      "  --help                 show this text\n"
+      "  --version              show the version\n";
   if (!hooks.usage.empty()) u += hooks.usage;
   return u;
 }

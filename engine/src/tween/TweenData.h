@@ -61,7 +61,7 @@ struct TweenData {
   double elapsed = 0;
   int completedLoops = 0;
 
-  Space space = Space::World;
+  TweenSpace space = TweenSpace::World;
   int axis = 0;
   Vec3 from, to;
   Color colorFrom, colorTo;

@@ -18,12 +18,12 @@ SpriteRenderer* RendererOf(const TweenData& d) {
   return static_cast<SpriteRenderer*>(d.renderer.Get());
 }
 
-Vec3 PositionIn(const GameObject& o, Space space) {
-  return space == Space::World ? o.Position() : o.LocalPosition();
+Vec3 PositionIn(const GameObject& o, TweenSpace space) {
+  return space == TweenSpace::World ? o.Position() : o.LocalPosition();
 }
 
-void SetPositionIn(GameObject& o, Space space, Vec3 p) {
-  if (space == Space::World)
+void SetPositionIn(GameObject& o, TweenSpace space, Vec3 p) {
+  if (space == TweenSpace::World)
     o.SetPosition(p);
   else
     o.SetLocalPosition(p);
@@ -415,7 +415,7 @@ void Tweens::Apply(TweenData& d, float linear) {
 
 // ---------------------------------------------------------------- factories
 
-Tween Tweens::Move(GameObject& object, Vec3 to, float duration, Space space) {
+Tween Tweens::Move(GameObject& object, Vec3 to, float duration, TweenSpace space) {
   Tween t = Create(static_cast<int>(TweenKind::Position), &object);
   TweenData& d = *Resolve(t);
   d.to = to;
@@ -424,7 +424,7 @@ Tween Tweens::Move(GameObject& object, Vec3 to, float duration, Space space) {
   return t;
 }
 
-Tween Tweens::MoveX(GameObject& object, float x, float duration, Space space) {
+Tween Tweens::MoveX(GameObject& object, float x, float duration, TweenSpace space) {
   Tween t = Create(static_cast<int>(TweenKind::PositionAxis), &object);
   TweenData& d = *Resolve(t);
   d.axis = 0;
@@ -434,7 +434,7 @@ Tween Tweens::MoveX(GameObject& object, float x, float duration, Space space) {
   return t;
 }
 
-Tween Tweens::MoveY(GameObject& object, float y, float duration, Space space) {
+Tween Tweens::MoveY(GameObject& object, float y, float duration, TweenSpace space) {
   Tween t = Create(static_cast<int>(TweenKind::PositionAxis), &object);
   TweenData& d = *Resolve(t);
   d.axis = 1;
@@ -444,7 +444,7 @@ Tween Tweens::MoveY(GameObject& object, float y, float duration, Space space) {
   return t;
 }
 
-Tween Tweens::Jump(GameObject& object, Vec3 to, float height, int hops, float duration, Space space) {
+Tween Tweens::Jump(GameObject& object, Vec3 to, float height, int hops, float duration, TweenSpace space) {
   Tween t = Create(static_cast<int>(TweenKind::Jump), &object);
   TweenData& d = *Resolve(t);
   d.to = to;

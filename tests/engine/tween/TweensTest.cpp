@@ -35,7 +35,7 @@ TEST(Tweens, AxisMovesLeaveTheOtherAxisAloneInTheirSpace) {
   parent->SetPosition({100, 0, 0});
   auto* child = f.engine->GetWorld().CreateObject("Child", parent);
   child->SetLocalPosition({1, 1, 0});
-  f.tweens->MoveY(*child, 5, 0.5f, nw::Space::Local);
+  f.tweens->MoveY(*child, 5, 0.5f, nw::TweenSpace::Local);
   f.tweens->MoveX(*parent, 110, 0.5f).SetEase(nw::Ease::Linear);
   f.Frames(6);
   EXPECT_EQ(child->LocalPosition(), (nw::Vec3{1, 5, 0}));

@@ -49,6 +49,8 @@ class Log {
   using Sink = std::function<void(LogLevel, std::string_view)>;
   /// Switches all output on or off (start-up switches it off unless --verbose).
   static void SetEnabled(bool on);
+  /// While set, SetEnabled(false) is ignored (the runner's --verbose).
+  static void SetKeepOn(bool keep);
   static bool Enabled();
   static void SetMinLevel(LogLevel level);
   /// Replaces the sink (stderr by default); returns the previous one.

@@ -26,7 +26,7 @@ enum class TweenTime {
 };
 
 /// The space in which a position tween moves.
-enum class Space { World, Local };
+enum class TweenSpace { World, Local };
 
 /// A handle to a tween or sequence (see the top of this file).
 class Tween {

@@ -37,13 +37,13 @@ class Tweens final : public Module {
 
   // ---- Transforms (world units, seconds) ----
   /// Moves `object` to `to` (x, y and z).
-  Tween Move(GameObject& object, Vec3 to, float duration, Space space = Space::World);
+  Tween Move(GameObject& object, Vec3 to, float duration, TweenSpace space = TweenSpace::World);
   /// Moves only the x coordinate.
-  Tween MoveX(GameObject& object, float x, float duration, Space space = Space::World);
+  Tween MoveX(GameObject& object, float x, float duration, TweenSpace space = TweenSpace::World);
   /// Moves only the y coordinate.
-  Tween MoveY(GameObject& object, float y, float duration, Space space = Space::World);
+  Tween MoveY(GameObject& object, float y, float duration, TweenSpace space = TweenSpace::World);
   /// Moves to `to` in `hops` parabolic hops each `height` high (hops below 1 count as 1).
-  Tween Jump(GameObject& object, Vec3 to, float height, int hops, float duration, Space space = Space::World);
+  Tween Jump(GameObject& object, Vec3 to, float height, int hops, float duration, TweenSpace space = TweenSpace::World);
   /// Shakes the local position randomly around its start and ends exactly on it. `strength` is the
   /// largest offset per axis, `vibrato` the direction changes per second, `randomness` (0..180 degrees)
   /// how far each new direction may stray from the opposite of the last; `snapping` rounds offsets to

@@ -1,0 +1,46 @@
+#pragma once
+// Creates the engine's modules in the order their hooks must run and wires them together: input events
+// to the window and the platform, focus and background to audio and the preference store, F3/F11/F12.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "nw/runner/Runner.h"
+
+namespace nw {
+
+class Engine;
+class Platform;
+class PreferenceStore;
+class Input;
+class Physics;
+class Animation;
+class Tweens;
+class Audio;
+class Renderer;
+
+struct EngineModules {
+  Platform* platform = nullptr;
+  PreferenceStore* prefs = nullptr;
+  Input* input = nullptr;
+  Physics* physics = nullptr;
+  Animation* animation = nullptr;
+  Tweens* tweens = nullptr;
+  Audio* audio = nullptr;
+  Renderer* renderer = nullptr;
+  /// Called when F12 is pressed.
+  std::function<void()> onScreenshotKey;
+
+  /// Adds every module to `engine`; false with a message when something essential fails.
+  bool Create(Engine& engine, const RunOptions& opts, std::string& error);
+  /// The user's data folder (saves, screenshots); the temp folder when none can be had.
+  std::filesystem::path UserFolder() const { return userFolder_; }
+  /// Flushes the store and remembers the window size; call before the engine goes.
+  void Shutdown(Engine& engine);
+
+ private:
+  std::filesystem::path userFolder_;
+  bool debugShapes_ = false;
+};
+
+}  // namespace nw

@@ -1,0 +1,143 @@
+#include "nw/runner/Runner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <memory>
+
+#include "nw/core/Engine.h"
+#include "nw/core/Log.h"
+#include "nw/render/Renderer.h"
+#include "runner/EngineModules.h"
+
+namespace nw {
+
+namespace {
+
+/// Captures the frames asked for with --screenshot and F12, at the very end of drawing (before the
+/// window presents, so the picture is complete).
+class ScreenshotTaker {
+ public:
+  ScreenshotTaker(Renderer& renderer, const RunOptions& opts, std::filesystem::path userFolder)
+      : renderer_(renderer), opts_(opts), userFolder_(std::move(userFolder)) {
+    id_ = renderer_.AddOverlayPass([this](Renderer&) { Capture(); }, 1 << 30);
+  }
+  ~ScreenshotTaker() { renderer_.RemoveOverlayPass(id_); }
+  void RequestUserShot() { userShot_ = true; }
+  bool Failed() const { return failed_; }
+
+ private:
+  void Capture() {
+    const uint64_t frame = renderer_.GetEngine().GetTime().FrameCount();
+    for (const auto& [f, path] : opts_.screenshots)
+      if (f == frame) Save(path);
+    if (userShot_) {
+      userShot_ = false;
+      std::error_code ec;
+      const auto dir = userFolder_ / "screenshots";
+      std::filesystem::create_directories(dir, ec);
+      const auto stamp = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+      char name[64];
+      std::strftime(name, sizeof name, "nightwick-%Y%m%d-%H%M%S.png", std::localtime(&stamp));
+      Save(dir / name);
+    }
+  }
+  void Save(const std::filesystem::path& path) {
+    std::string error;
+    if (!SavePng(renderer_.ReadPixels(), path, &error)) {
+      std::cerr << "screenshot " << path.string() << " failed: " << error << "\n";
+      failed_ = true;
+    }
+  }
+  Renderer& renderer_;
+  const RunOptions& opts_;
+  std::filesystem::path userFolder_;
+  OverlayId id_ = 0;
+  bool userShot_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int RunGame(int argc, char** argv, const GameHooks& hooks) {
+  RunOptions opts;
+  std::string message;
+  bool exitNow = false;
+  if (!ParseRunOptions(argc, argv, hooks, opts, message, exitNow)) {
+    std::cerr << hooks.name << ": " << message;
+    return 2;
+  }
+  if (exitNow) {
+    std::cout << message;
+    return 0;
+  }
+  if (opts.headless) {
+    // Headless runs never open a display or an audio device.
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  Log::SetEnabled(true);
+  Log::SetKeepOn(opts.verbose);
+
+  const Content found = Content::Discover(argc > 0 ? argv[0] : "");
+  EngineConfig cfg;
+  cfg.contentDir = found.ContentDir();
+  cfg.assetDir = found.AssetDir();
+  cfg.headless = opts.headless;
+  if (opts.seed) {
+    cfg.seeded = true;
+    cfg.seed = *opts.seed;
+  }
+  auto engine = std::make_unique<Engine>(cfg);
+  RegisterEngineComponents(engine->Registry());
+  if (hooks.registerComponents) hooks.registerComponents(engine->Registry());
+
+  EngineModules modules;
+  std::string error;
+  if (!modules.Create(*engine, opts, error)) {
+    std::cerr << hooks.name << ": " << error << "\n";
+    return 1;
+  }
+  auto shots = std::make_unique<ScreenshotTaker>(*modules.renderer, opts, modules.UserFolder());
+  modules.onScreenshotKey = [&] { shots->RequestUserShot(); };
+  if (hooks.onEngineReady) hooks.onEngineReady(*engine, opts);
+
+  if (!engine->Scenes().LoadNow(hooks.firstScene, &error)) {
+    std::cerr << hooks.name << ": cannot load the first scene: " << error << "\n";
+    return 1;
+  }
+
+  const double virtualFrame = 1.0 / 60.0;
+  uint64_t last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (int64_t frame = 0; opts.frames < 0 || frame < opts.frames; ++frame) {
+    double dt = virtualFrame;
+    if (!opts.headless) {
+      const uint64_t now = SDL_GetPerformanceCounter();
+      dt = static_cast<double>(now - last) / freq;
+      last = now;
+      if (frame == 0 || dt > 0.25) dt = virtualFrame;  // a stall (or a debugger) is not game time
+    }
+    engine->Frame(dt);
+    if (engine->QuitRequested()) break;
+    if (!opts.headless) {
+      // Cap at the target frame rate when vsync does not (a very fast display or vsync off).
+      const int fps = engine->GetTime().TargetFrameRate();
+      if (fps > 0) {
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+        const double budget = 1.0 / fps;
+        if (spent < budget - 0.002) SDL_Delay(static_cast<uint32_t>((budget - spent) * 1000.0));
+      }
+    }
+  }
+  modules.Shutdown(*engine);
+  const bool shotFailed = shots->Failed();
+  shots.reset();
+  engine.reset();
+  return shotFailed ? 1 : 0;
+}
+
+}  // namespace nw
