@@ -50,8 +50,11 @@ class IPoolableBehaviour {
 /// A pooled component with nothing to reset; it can send its object back after a delay.
 class SimplePoolableBehaviour : public nw::Component, public IPoolableBehaviour {
  public:
+  /// Nothing to tidy up.
   void OnReleaseToPool() override {}
+  /// Nothing to reset.
   void ResetToDefault() override {}
+  /// This component's object.
   nw::GameObject* GetSceneObject() override { return &Object(); }
   /// After `delay` seconds of game time, hands this component to ObjectPool::ReleaseObject.
   void ReturnToPool(float delay);
@@ -62,6 +65,7 @@ class RecycleBin : public nw::Component {
  public:
   /// Objects to remove.
   std::vector<nw::Handle<nw::GameObject>> TempObjects;
+  /// Destroys every listed object at once, then its own object.
   void OnStart() override;
   /// Serialized fields: "TempObjects".
   static void DescribeFields(nw::FieldTable<RecycleBin>& t);
@@ -120,6 +124,7 @@ class ObjectPool : public nw::Component {
 template <>
 struct nw::FieldCodec<nightwick::PoolObjectSetting> {
   static constexpr FieldKind kind = FieldKind::Custom;
+  /// Reads the content form above; every key is optional.
   static void Read(nightwick::PoolObjectSetting& v, const Json& j, LoadContext& ctx) {
     if (!j.is_object()) throw FieldError("expected {\"Template\": object, \"InitSize\": n, \"MaxSize\": n}");
     v = {};
@@ -130,12 +135,14 @@ struct nw::FieldCodec<nightwick::PoolObjectSetting> {
     if (auto it = j.find("InitSize"); it != j.end()) FieldCodec<int32_t>::Read(v.InitSize, *it, ctx);
     if (auto it = j.find("MaxSize"); it != j.end()) FieldCodec<int32_t>::Read(v.MaxSize, *it, ctx);
   }
+  /// Writes the record back in the form Read accepts.
   static Json Write(const nightwick::PoolObjectSetting& v) {
     return Json{{"Template", FieldCodec<Handle<GameObject>>::Write(v.Template)},
                 {"TemplatePath", FieldCodec<TemplateRef>::Write(v.TemplatePath)},
                 {"InitSize", v.InitSize},
                 {"MaxSize", v.MaxSize}};
   }
+  /// Copies a record, remapping a template inside the copied tree to its copy.
   static void Copy(const nightwick::PoolObjectSetting& src, nightwick::PoolObjectSetting& dst,
                    const CopyContext& ctx) {
     FieldCodec<Handle<GameObject>>::Copy(src.Template, dst.Template, ctx);
