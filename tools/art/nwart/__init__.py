@@ -1,0 +1,1 @@
+"""Nightwick's art pipeline: draws every sprite from the text sources in content/art."""

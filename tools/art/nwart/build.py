@@ -1,0 +1,50 @@
+"""Runs every drawing module and writes the atlases, the contact sheets and the app icon."""
+import json
+import os
+
+from . import atlas, contact, heroes, shadows
+from .sprite import SpriteSet
+
+ATLAS_NAMES = ("heroes", "pickups", "stage", "backdrops", "enemies", "ui")
+
+
+def draw_all(content):
+    """Returns {atlas name: SpriteSet}, in atlas order."""
+    from . import backdrops, enemies, pickups, stage, ui
+
+    sets = {name: SpriteSet(name) for name in ATLAS_NAMES}
+    skins, anims, bodies, portraits, smoke = heroes.build(content)
+    sets["heroes"].extend(bodies)
+    sets["heroes"].extend(shadows.shadows(bodies))
+    sets["heroes"].extend(smoke)
+    sets["heroes"].extend(shadows.shadow_die())
+    sets["pickups"].extend(pickups.build(content))
+    sets["stage"].extend(stage.build(content))
+    sets["backdrops"].extend(backdrops.build(content))
+    sets["enemies"].extend(enemies.build(content))
+    sets["ui"].extend(portraits)
+    sets["ui"].extend(ui.build(content, sets))
+    return sets
+
+
+def write_all(sets, out_dir):
+    atlas_dir = os.path.join(out_dir, "atlases")
+    os.makedirs(atlas_dir, exist_ok=True)
+    for ss in sets.values():
+        atlas.write(ss, atlas_dir)
+    with open(os.path.join(atlas_dir, "index.json"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(json.dumps({"atlases": [n + ".json" for n in sets]}, indent=1) + "\n")
+    from . import ui
+
+    atlas.save_png(ui.app_icon(sets), os.path.join(out_dir, "icon.png"))
+    sheets = contact.pages(list(sets.values()))
+    names = []
+    for i, im in enumerate(sheets):
+        name = "contact-sheet.png" if i == 0 else "contact-sheet-%02d.png" % (i + 1)
+        im.save(os.path.join(out_dir, name), format="PNG", compress_level=9)
+        names.append(name)
+    # drop pages left over from an earlier, longer run
+    for f in os.listdir(out_dir):
+        if f.startswith("contact-sheet") and f.endswith(".png") and f not in names:
+            os.remove(os.path.join(out_dir, f))
+    return names
