@@ -43,6 +43,18 @@ def load_sources(content, kind):
     return sources
 
 
+def apply_presets(src, presets):
+    """Instruments naming a "preset" start from the shared instrument of that name."""
+    for name, inst in src.get("instruments", {}).items():
+        if "preset" in inst:
+            if inst["preset"] not in presets:
+                raise SystemExit("%s: instrument %s: no preset %r" % (src["name"], name, inst["preset"]))
+            merged = dict(presets[inst["preset"]])
+            merged.update(inst)
+            src["instruments"][name] = merged
+    return src
+
+
 def render_one(job):
     kind, src, out_dir = job
     signal = sfx.render(src) if kind == "sfx" else music.render(src)
@@ -77,6 +89,9 @@ def main():
     args = ap.parse_args()
 
     sources = {kind: load_sources(args.content, kind) for kind in KINDS}
+    preset_file = args.content / "instruments.json"
+    presets = json.loads(preset_file.read_text(encoding="utf-8")) if preset_file.exists() else {}
+    sources["music"] = [apply_presets(s, presets) for s in sources["music"]]
     expect_ids(sources["sfx"], args.expect_sounds, "sound")
     expect_ids(sources["music"], args.expect_music, "music")
     jobs = [(kind, s, args.out) for kind in KINDS for s in sources[kind]]

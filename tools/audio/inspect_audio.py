@@ -3,8 +3,8 @@
 
   inspect_audio.py build/<dir>/assets/audio [--png OUTDIR]
 
-The seam figure compares the jump from the last sample to the first with the typical
-sample-to-sample step: near 1 means the loop point is as smooth as anywhere else.
+The seam figure compares the jump from the last sample to the first with the largest
+sample-to-sample step close to it: at or below 1 the loop point is as smooth as the music.
 """
 
 import argparse
@@ -27,10 +27,15 @@ def read_wav(path):
     return data.reshape(-1, ch).T, rate
 
 
-def seam_ratio(x):
-    steps = np.abs(np.diff(x, axis=-1))
-    typical = float(np.percentile(steps, 90)) or 1e-9
-    return float(np.max(np.abs(x[..., 0] - x[..., -1]))) / typical
+def seam_ratio(x, rate=44100, window=0.05):
+    """Jump across the loop point over the largest step in the 50 ms around it (seam excluded);
+    at or below 1 the loop point is no rougher than the music next to it."""
+    w = int(window * rate)
+    around = np.concatenate((x[..., -w:], x[..., :w]), axis=-1)
+    steps = np.abs(np.diff(around, axis=-1))
+    seam = float(np.max(steps[..., w - 1]))
+    steps[..., w - 1] = 0.0
+    return seam / (float(np.max(steps)) or 1e-9)
 
 
 def draw(x, rate, path):

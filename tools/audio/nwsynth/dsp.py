@@ -153,11 +153,26 @@ def fft_filter(x, kind, cutoff, order=2, q=0.707, circular=False):
     circular=True filters a loop as a loop (what leaks past the end shows up at the start);
     otherwise the signal is padded so nothing wraps.
     """
+    return fft_filters(x, [(kind, cutoff, order, q)], circular)
+
+
+def fft_filters(x, stages, circular=False):
+    """Several static filters [(kind, cutoff[, order[, q]])] applied in one FFT pass."""
     x = np.asarray(x, dtype=float)
     n = x.shape[-1]
-    size = n if circular else _fast_size(n + SR // 10)
-    spec = np.fft.rfft(x, size) * _response(size, kind, cutoff, order, q)
+    size = n if circular else fast_size(n + SR // 10)
+    spec = np.fft.rfft(x, size) * filter_response(size, stages)
     return np.fft.irfft(spec, size)[..., :n]
+
+
+def filter_response(size, stages):
+    """Combined zero-phase response of [(kind, cutoff[, order[, q]])] for an rfft of size."""
+    out = np.ones(size // 2 + 1)
+    for stage in stages:
+        order = stage[2] if len(stage) > 2 else 2
+        q = stage[3] if len(stage) > 3 else 0.707
+        out *= _response(size, stage[0], stage[1], order, q)
+    return out
 
 
 def sweep_filter(x, kind, cutoff):
@@ -180,7 +195,23 @@ def sweep_filter(x, kind, cutoff):
     raise ValueError("unknown filter %r" % kind)
 
 
-def _fast_size(n):
+def _is_smooth(n):
+    for p in (2, 3, 5, 7, 11):
+        while n % p == 0:
+            n //= p
+    return n == 1
+
+
+def nearest_smooth(n):
+    """The integer nearest n with no prime factor above 11 (FFTs of it need no slow path)."""
+    for d in range(n):
+        for k in (n - d, n + d):
+            if k > 0 and _is_smooth(k):
+                return k
+    return n
+
+
+def fast_size(n):
     """Smallest 2^a * 3^b * 5^c at or above n; FFTs of such sizes are quick."""
     best = 1 << int(np.ceil(np.log2(max(n, 1))))
     p5 = 1
@@ -208,7 +239,7 @@ def convolve(x, ir, circular=False):
             raise ValueError("impulse response longer than the loop")
         return np.fft.irfft(np.fft.rfft(x, n) * np.fft.rfft(ir, n), n)
     out_n = n + ir.shape[-1] - 1
-    size = _fast_size(out_n)
+    size = fast_size(out_n)
     return np.fft.irfft(np.fft.rfft(x, size) * np.fft.rfft(ir, size), size)[..., :out_n]
 
 

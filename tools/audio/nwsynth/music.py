@@ -44,6 +44,12 @@ class Track:
         self.sections = self._layout()
         self.total_beats = sum(s["beats"] for s in self.sections)
         self.length = int(round(self.seconds(self.total_beats) * dsp.SR))
+        if self.loop:
+            # A loop is transformed at exactly its own length; nudge the tempo (by a fraction of a
+            # percent, not audible) so that length factors into small primes.
+            smooth = dsp.nearest_smooth(self.length)
+            self.tempo *= self.length / smooth
+            self.length = smooth
 
     # --- time ---------------------------------------------------------------------------------
 
@@ -84,6 +90,9 @@ class Track:
         while at < beats:
             for name, transpose in seq:
                 parsed, length = parse(table[name], transpose)
+                if length <= 0 or (length % self.bpb and self.bpb % length):
+                    # A miscounted bar would shift everything after it off the beat.
+                    raise ValueError("%s: pattern %r is %s beats, not whole bars" % (self.src["name"], name, length))
                 out.append((at, parsed, length))
                 at += length
                 if at >= beats:
@@ -132,15 +141,34 @@ class Track:
     def _bus(self):
         return np.zeros((2, self.length + int(TAIL_SECONDS * dsp.SR)))
 
-    def _place(self, bus, start_s, y, pan):
+    def _channel(self, params):
+        """A part's notes go straight into the shared dry, echo and reverb buses."""
+        return [(self._dry, 1.0), (self._echo, params.get("echo", 0.0)), (self._verb, params.get("reverb", 0.0))]
+
+    @staticmethod
+    def _place(channel, start_s, y, pan):
         i = int(round(start_s * dsp.SR))
-        n = min(len(y), bus.shape[1] - i)
         gl, gr = dsp.pan_gains(pan)
-        bus[0, i : i + n] += gl * y[:n]
-        bus[1, i : i + n] += gr * y[:n]
+        for bus, send in channel:
+            if send <= 0.0:
+                continue
+            n = min(len(y), bus.shape[1] - i)
+            bus[0, i : i + n] += (gl * send) * y[:n]
+            bus[1, i : i + n] += (gr * send) * y[:n]
+
+    def _note(self, inst, cache, hz, held, velocity, glide_from, cents=0.0):
+        """One note with the part's own filters applied. Parts repeat themselves a lot, so each
+        distinct note is rendered once and reused."""
+        key = (hz, round(held, 6), velocity, glide_from, cents)
+        if key not in cache:
+            y = voice.render(inst, hz, held, self.rng, velocity, glide_from=glide_from, detune_cents=cents)
+            stages = [(kind, inst[kind]) for kind in ("lowpass", "highpass") if inst.get(kind)]
+            cache[key] = dsp.fft_filters(y, stages) if stages else y
+        return cache[key]
 
     def _render_melodic(self, name, inst):
-        bus = self._bus()
+        channel = None
+        notes = {}
         gate = inst.get("gate", 0.92)
         pan = inst.get("pan", 0.0)
         unison = inst.get("unison", 0.0)
@@ -148,6 +176,7 @@ class Track:
         for sec in self.sections:
             if name not in sec["play"]:
                 continue
+            channel = channel or self._channel(inst)
             events = self.part_events(name, inst, sec)
             prev = None
             for e in sorted(events, key=lambda ev: ev.start):
@@ -157,23 +186,20 @@ class Track:
                 legato = prev is not None and prev.start + prev.length == e.start and len(e.notes) == 1
                 glide_from = float(dsp.midi_hz(prev.notes[-1])) if legato else None
                 for note in e.notes:
-                    hz = float(dsp.midi_hz(note + 12 * inst.get("transpose_octaves", 0)))
+                    hz = float(dsp.midi_hz(note))
                     if unison:
                         for side, cents in ((-1, -unison / 2), (1, unison / 2)):
-                            y = voice.render(inst, hz, held, self.rng, e.velocity, glide_from=glide_from,
-                                             detune_cents=cents)
-                            self._place(bus, t0, y * 0.7, pan + side * spread)
+                            y = self._note(inst, notes, hz, held, e.velocity, glide_from, cents)
+                            self._place(channel, t0, y * 0.7, pan + side * spread)
                     else:
-                        y = voice.render(inst, hz, held, self.rng, e.velocity, glide_from=glide_from)
-                        self._place(bus, t0, y, pan)
+                        self._place(channel, t0, self._note(inst, notes, hz, held, e.velocity, glide_from), pan)
                 prev = e
-        return bus
 
     def _render_drums(self, name, inst):
-        """{drum voice: stereo bus} so each drum can have its own pan and sends."""
         kit = inst.get("kit", {})
-        takes, buses = {}, {}
+        takes, channels = {}, {}
         jitter = inst.get("humanize", 0.0)
+        level = inst.get("gain", 1.0)
         for sec in self.sections:
             if name not in sec["play"]:
                 continue
@@ -183,16 +209,15 @@ class Track:
                 for dv, times in hits.items():
                     if dv not in takes:
                         takes[dv] = drums.render_variants(dv, drums.settings(dv, kit.get(dv)), self.rng)
-                        buses[dv] = self._bus()
+                        channels[dv] = self._channel(kit.get(dv, {}))
+                    pan = kit.get(dv, {}).get("pan", 0.0)
                     for s, vel in times:
                         beat = off + s
                         if beat >= sec["beats"]:
                             continue
                         take = takes[dv][int(self.rng.integers(drums.VARIANTS))]
-                        v = vel * (1.0 + jitter * self.rng.uniform(-1, 1))
-                        pan = kit.get(dv, {}).get("pan", 0.0)
-                        self._place(buses[dv], self.seconds(sec["start"] + beat), take * v * inst.get("gain", 1.0), pan)
-        return buses
+                        v = vel * (1.0 + jitter * self.rng.uniform(-1, 1)) * level
+                        self._place(channels[dv], self.seconds(sec["start"] + beat), take * v, pan)
 
     def _fold(self, bus):
         """For a loop: add whatever rings past the end onto the start."""
@@ -207,46 +232,47 @@ class Track:
             k += n
         return out
 
-    def _channel(self, bus, params):
-        """A part's own filters, then its echo and reverb sends."""
-        bus = self._fold(bus)
-        for kind in ("lowpass", "highpass"):
-            if params.get(kind):
-                bus = dsp.fft_filter(bus, kind, params[kind], circular=self.loop)
-        return bus, bus * params.get("echo", 0.0), bus * params.get("reverb", 0.0)
-
     def render(self):
         """Float stereo samples: a seamless loop, or a one-shot with its natural tail."""
-        dry = echo_send = verb_send = None
-
-        def add(bus, params):
-            nonlocal dry, echo_send, verb_send
-            d, e, r = self._channel(bus, params)
-            dry = d if dry is None else dry + d
-            echo_send = e if echo_send is None else echo_send + e
-            verb_send = r if verb_send is None else verb_send + r
-
+        self._dry, self._echo, self._verb = self._bus(), self._bus(), self._bus()
         for name, inst in self.src["instruments"].items():
             if inst.get("kind") == "drums":
-                for dv, bus in self._render_drums(name, inst).items():
-                    add(bus, inst.get("kit", {}).get(dv, {}))
+                self._render_drums(name, inst)
             else:
-                add(self._render_melodic(name, inst), inst)
+                self._render_melodic(name, inst)
 
-        out = dry
-        ec = self.src.get("echo")
+        # Everything after the notes is linear, so the mix is done in one frequency-domain pass:
+        # each bus is transformed once and echo, reverb and the final filter are products.
+        # For a loop the transforms are exactly one loop long, which wraps every tail around.
+        ec, rv = self.src.get("echo"), self.src.get("reverb")
+        irs = []
         if ec:
-            ir = dsp.echo_ir(self.seconds(ec.get("beats", 0.75)), ec.get("feedback", 0.35))
-            wet = dsp.convolve(echo_send, ir, circular=self.loop)[:, : out.shape[1]]
-            wet = dsp.fft_filter(wet, "lowpass", ec.get("damping", 4000.0), circular=self.loop)
-            out = out + ec.get("return", 0.5) * wet
-            verb_send = verb_send + 0.3 * ec.get("return", 0.5) * wet
-        rv = self.src.get("reverb")
+            irs.append(dsp.echo_ir(self.seconds(ec.get("beats", 0.75)), ec.get("feedback", 0.35)))
         if rv:
-            ir = dsp.reverb_ir(rv.get("time", 1.6), self.rng, rv.get("predelay", 0.02), rv.get("damping", 5000.0))
-            wet = dsp.convolve(verb_send, ir, circular=self.loop)[:, : out.shape[1]]
-            out = out + rv.get("return", 0.35) * wet
-        out = dsp.fft_filter(out, "highpass", 30.0, order=1, circular=self.loop)
+            irs.append(dsp.reverb_ir(rv.get("time", 1.6), self.rng, rv.get("predelay", 0.02),
+                                     rv.get("damping", 5000.0)))
+        if self.loop:
+            size = self.length
+        else:
+            size = dsp.fast_size(self._dry.shape[1] + max([ir.shape[1] for ir in irs], default=0))
+
+        def spectrum(bus):
+            return np.fft.rfft(self._fold(bus), size)
+
+        dry, echo_send, verb_send = (spectrum(b) for b in (self._dry, self._echo, self._verb))
+        self._dry = self._echo = self._verb = None
+        if ec:
+            wet = echo_send * np.fft.rfft(irs.pop(0), size) * dsp.filter_response(
+                size, [("lowpass", ec.get("damping", 4000.0))])
+            wet *= ec.get("return", 0.5)
+            dry += wet
+            verb_send += 0.3 * wet
+        if rv:
+            dry += rv.get("return", 0.35) * verb_send * np.fft.rfft(irs.pop(0), size)
+        dry *= dsp.filter_response(size, [("highpass", 30.0, 1)])
+        out = np.fft.irfft(dry, size)
+        if not self.loop:
+            out = out[:, : self.length + int(TAIL_SECONDS * dsp.SR)]
         if self.loop:
             out, _ = master.rotate_to_zero(out)
         else:
