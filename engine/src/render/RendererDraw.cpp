@@ -78,8 +78,12 @@ void Renderer::DrawSpriteRenderer(const SpriteRenderer& sr, const Camera& camera
     }
   }
   Tint(sp.texture->Native(), tint);
-  SDL_RenderCopyExF(renderer_, sp.texture->Native(), &src, &dst, angle, &center,
-                    static_cast<SDL_RendererFlip>(flip));
+  // The plain copy is much cheaper on the software backend than the rotating one.
+  if (angle == 0 && flip == 0)
+    SDL_RenderCopyF(renderer_, sp.texture->Native(), &src, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, sp.texture->Native(), &src, &dst, angle, &center,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 void Renderer::FillRect(Rect rect, Color color) {

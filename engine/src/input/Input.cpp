@@ -1,0 +1,237 @@
+#include "nw/input/Input.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "nw/core/Log.h"
+
+namespace nw {
+
+Input::Input() = default;
+
+Input::~Input() {
+  if (controllerInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void Input::SetPollEvents(bool poll) {
+  poll_ = poll;
+  if (poll && !controllerInit_) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+      controllerInit_ = true;
+    else
+      Log::Warning("Input: no game controller support ({0})", SDL_GetError());
+  }
+}
+
+void Input::SetScreenSize(int width, int height) {
+  if (width > 0 && height > 0) {
+    screenW_ = width;
+    screenH_ = height;
+  }
+}
+
+ListenerId Input::AddEventListener(std::function<void(const SDL_Event&)> listener) {
+  listeners_.push_back({nextListener_, std::move(listener)});
+  return nextListener_++;
+}
+
+void Input::RemoveEventListener(ListenerId id) {
+  for (auto& l : listeners_)
+    if (l.id == id) l.fn = nullptr;
+}
+
+ButtonState Input::Key(SDL_Scancode key) const {
+  if (key < 0 || key >= SDL_NUM_SCANCODES) return {};
+  return keys_[key];
+}
+
+bool Input::BackPressed() const {
+  return keys_[SDL_SCANCODE_ESCAPE].pressed || keys_[SDL_SCANCODE_AC_BACK].pressed || pads_.Back().pressed;
+}
+
+InputDevice Input::LastDevice() const {
+  if (deviceChosen_) return lastDevice_;
+  return IsPhoneOrTablet() ? InputDevice::Touch : InputDevice::KeyboardMouse;
+}
+
+bool Input::IsPhoneOrTablet() const {
+  if (phoneOverride_) return *phoneOverride_;
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+  return true;
+#else
+  return SDL_IsTablet() == SDL_TRUE;
+#endif
+}
+
+bool Input::LoadScript(const std::filesystem::path& file, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    const std::string msg = file.string() + ": cannot open the input script";
+    Log::Error("Input: {0}", msg);
+    if (error) *error = msg;
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return LoadScriptText(ss.str(), error, file.string());
+}
+
+bool Input::LoadScriptText(std::string_view text, std::string* error, std::string_view fileName) {
+  std::vector<ScriptedEvent> events;
+  std::string msg;
+  if (!ParseInputScript(text, fileName, events, msg, screenW_, screenH_)) {
+    Log::Error("Input: {0}", msg);
+    if (error) *error = msg;
+    return false;
+  }
+  script_ = std::move(events);
+  scriptNext_ = 0;
+  return true;
+}
+
+void Input::Inject(const SDL_Event& event) {
+  injected_.push_back(event);
+}
+
+void Input::BeginFrame(Engine& engine) {
+  Advance(engine.GetTime().FrameCount(), engine.GetTime().RealtimeSinceStartup());
+}
+
+void Input::Advance(uint64_t frame, double now) {
+  now_ = now;
+  NewFrame();
+  // A script loaded late still plays the events it has missed, at once and in order.
+  while (scriptNext_ < script_.size() && script_[scriptNext_].frame <= frame)
+    Apply(script_[scriptNext_++].event);
+  std::vector<SDL_Event> queued;
+  queued.swap(injected_);
+  for (const auto& e : queued) Apply(e);
+  if (poll_) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Apply(e);
+  }
+  touches_.clear();
+  for (auto& s : touchStates_) {
+    if (!s.changedThisFrame) s.touch.timeSinceChange = static_cast<float>(now_ - s.lastChange);
+    touches_.push_back(s.touch);
+  }
+  std::erase_if(listeners_, [](const Listener& l) { return !l.fn; });
+}
+
+void Input::NewFrame() {
+  for (auto& k : keys_) k.NewFrame();
+  mouseButton_.NewFrame();
+  pads_.NewFrame();
+  std::erase_if(touchStates_, [](const TouchState& s) {
+    return s.touch.phase == TouchPhase::Ended || s.touch.phase == TouchPhase::Cancelled;
+  });
+  for (auto& s : touchStates_) {
+    s.touch.phase = TouchPhase::Stationary;
+    s.touch.deltaPosition = {};
+    s.changedThisFrame = false;
+  }
+}
+
+void Input::ApplyTouch(const SDL_TouchFingerEvent& f, uint32_t type) {
+  const Vec2 pos{f.x * screenW_, f.y * screenH_};
+  auto it = std::find_if(touchStates_.begin(), touchStates_.end(),
+                         [&](const TouchState& s) { return s.touch.fingerId == f.fingerId; });
+  if (type == SDL_FINGERDOWN) {
+    if (it != touchStates_.end()) touchStates_.erase(it);  // an id reused within one frame
+    TouchState s;
+    s.touch.fingerId = f.fingerId;
+    s.touch.position = pos;
+    s.touch.phase = TouchPhase::Began;
+    s.lastChange = now_;
+    s.changedThisFrame = true;
+    touchStates_.push_back(s);
+    return;
+  }
+  if (it == touchStates_.end()) return;  // a finger that went down before we listened
+  TouchState& s = *it;
+  if (!s.changedThisFrame) {
+    s.touch.timeSinceChange = static_cast<float>(now_ - s.lastChange);
+    s.changedThisFrame = true;
+  }
+  s.lastChange = now_;
+  s.touch.deltaPosition += pos - s.touch.position;
+  s.touch.position = pos;
+  if (type == SDL_FINGERUP)
+    s.touch.phase = f.touchId == kScriptCancelTouchDevice ? TouchPhase::Cancelled : TouchPhase::Ended;
+  else if (s.touch.phase != TouchPhase::Began)
+    s.touch.phase = TouchPhase::Moved;
+}
+
+void Input::Apply(const SDL_Event& e) {
+  auto use = [&](InputDevice d) {
+    lastDevice_ = d;
+    deviceChosen_ = true;
+  };
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES) {
+        if (e.type == SDL_KEYDOWN)
+          keys_[e.key.keysym.scancode].Down();
+        else
+          keys_[e.key.keysym.scancode].Up();
+      }
+      if (e.type == SDL_KEYDOWN) use(InputDevice::KeyboardMouse);
+      break;
+    case SDL_MOUSEMOTION:
+      mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+      if (e.motion.which != SDL_TOUCH_MOUSEID) use(InputDevice::KeyboardMouse);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT) break;
+      mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        mouseButton_.Down();
+      else
+        mouseButton_.Up();
+      // Mice that SDL makes up from touches keep the pointer working without claiming the device.
+      if (e.button.which != SDL_TOUCH_MOUSEID) use(InputDevice::KeyboardMouse);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      ApplyTouch(e.tfinger, e.type);
+      if (e.tfinger.touchId != SDL_MOUSE_TOUCHID) use(InputDevice::Touch);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      if (pads_.HandleEvent(e)) use(InputDevice::Controller);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      ReleaseAll();
+      break;
+    default:
+      break;
+  }
+  for (size_t i = 0; i < listeners_.size(); ++i)
+    if (listeners_[i].fn) {
+      auto fn = listeners_[i].fn;  // a listener may add or remove listeners
+      fn(e);
+    }
+}
+
+void Input::ReleaseAll() {
+  // Keys and fingers lifted while the window had no focus never send their up events: without this
+  // they would stay held for ever.
+  for (auto& k : keys_) k.Up();
+  mouseButton_.Up();
+  for (auto& s : touchStates_) {
+    s.touch.phase = TouchPhase::Cancelled;
+    s.changedThisFrame = true;
+  }
+}
+
+}  // namespace nw

@@ -1,0 +1,124 @@
+#include <filesystem>
+#include <fstream>
+
+#include "InputFixture.h"
+#include "nw/core/GameObject.h"
+#include "nw/core/World.h"
+
+using namespace inputtest;
+
+namespace {
+
+// Notes, every frame update, what the input looked like to game code.
+class Watcher : public nw::Component {
+ public:
+  std::vector<std::string> log;
+  void OnUpdate() override {
+    const auto& in = *GetEngine().Get<nw::Input>();
+    const uint64_t f = GetTime().FrameCount();
+    auto note = [&](const std::string& s) { log.push_back(std::to_string(f) + " " + s); };
+    if (in.KeyPressed(SDL_SCANCODE_SPACE)) note("space pressed");
+    if (in.KeyReleased(SDL_SCANCODE_SPACE)) note("space released");
+    if (in.KeyPressed(SDL_SCANCODE_A)) note("A pressed");
+    if (in.KeyReleased(SDL_SCANCODE_A)) note("A released");
+    for (const auto& t : in.Touches())
+      if (t.phase != nw::TouchPhase::Stationary)
+        note("touch " + std::to_string(t.fingerId) + " " + std::to_string(static_cast<int>(t.phase)) + " " +
+             std::to_string(static_cast<int>(t.position.x)) + "," +
+             std::to_string(static_cast<int>(t.position.y)));
+    if (in.Pads().Jump().pressed) note("jump");
+    if (in.Pads().Horizontal() != 0) note("h " + std::to_string(in.Pads().Horizontal()).substr(0, 4));
+    if (in.MouseButton().pressed)
+      note("click " + std::to_string(static_cast<int>(in.MousePosition().x)) + "," +
+           std::to_string(static_cast<int>(in.MousePosition().y)));
+  }
+};
+
+}  // namespace
+
+TEST_F(InputTest, ScriptedEventsReachComponentsOnTheFrameTheyName) {
+  auto* w = engine->GetWorld().CreateObject("W")->AddComponent<Watcher>();
+  std::string error;
+  ASSERT_TRUE(input->LoadScriptText(R"(# a short run
+0 key down Space
+2 key up Space      # comments may follow an event
+3 key tap A 2
+3 touch down 1 100 200
+4 touch move 1 150 200
+6 touch up 1
+6 pad down south
+7 pad 1 axis leftx -0.5
+8 mouse down 568 320
+)",
+                                    &error))
+      << error;
+  for (int i = 0; i < 10; ++i) engine->Frame(1.0 / 60);
+  EXPECT_EQ(w->log, (std::vector<std::string>{"0 space pressed", "2 space released", "3 A pressed",
+                                              "3 touch 1 0 100,200", "4 touch 1 1 150,200", "5 A released",
+                                              "6 touch 1 3 150,200", "6 jump", "7 h -0.5", "8 h -0.5",
+                                              "8 click 568,320", "9 h -0.5"}));
+  EXPECT_EQ(input->PendingScriptEvents(), 0u);
+}
+
+TEST_F(InputTest, ScriptCancelledTouchAndQuit) {
+  std::vector<Uint32> seen;
+  input->AddEventListener([&](const SDL_Event& e) { seen.push_back(e.type); });
+  ASSERT_TRUE(input->LoadScriptText("0 touch down 2 10 10\n1 touch cancel 2\n2 quit\n"));
+  Frame();
+  Frame();
+  ASSERT_EQ(input->TouchCount(), 1u);
+  EXPECT_EQ(input->Touches()[0].phase, nw::TouchPhase::Cancelled);
+  EXPECT_EQ(input->PendingScriptEvents(), 1u);
+  Frame();
+  EXPECT_EQ(seen.back(), static_cast<Uint32>(SDL_QUIT));
+}
+
+struct BadScript {
+  const char* text;
+  const char* message;  // expected in the error, after "test.txt:"
+};
+
+class ScriptErrors : public InputTest, public ::testing::WithParamInterface<BadScript> {};
+
+TEST_P(ScriptErrors, NameTheFileAndLine) {
+  std::string error;
+  ASSERT_TRUE(input->LoadScriptText("0 key down A\n"));
+  EXPECT_FALSE(input->LoadScriptText(GetParam().text, &error, "test.txt"));
+  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+  EXPECT_EQ(input->PendingScriptEvents(), 1u);  // the script loaded before stays
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptErrors,
+    ::testing::Values(
+        BadScript{"0 key down Spcae\n", "test.txt:1: unknown key name 'Spcae'"},
+        BadScript{"# c\n\n0 key down A\nx key up A\n", "test.txt:4: expected a frame number"},
+        BadScript{"-1 key down A\n", "test.txt:1: expected a frame number"},
+        BadScript{"5 key down A\n3 key up A\n", "test.txt:2: frame 3 comes before frame 5"},
+        BadScript{"0 keyboard down A\n", "test.txt:1: unknown device 'keyboard'"},
+        BadScript{"0 key press A\n", "test.txt:1: unknown key action 'press'"},
+        BadScript{"0 key down\n", "test.txt:1: usage"},
+        BadScript{"0 key tap A 0\n", "test.txt:1: expected a number of frames"},
+        BadScript{"0 touch down 1 100\n", "test.txt:1: usage"},
+        BadScript{"0 touch down 1 2000 10\n", "test.txt:1: position 2000 10 lies outside"},
+        BadScript{"0 touch move 1 10 10\n", "test.txt:1: finger 1 is not down"},
+        BadScript{"0 touch down 1 5 5\n1 touch down 1 5 5\n", "test.txt:2: finger 1 is already down"},
+        BadScript{"0 pad down z\n", "test.txt:1: unknown controller button 'z'"},
+        BadScript{"0 pad axis leftx 1.5\n", "test.txt:1: axis value must be a number from -1 to 1"},
+        BadScript{"0 pad axis sideways 0\n", "test.txt:1: unknown controller axis"},
+        BadScript{"0 mouse move 10 abc\n", "test.txt:1: expected a position"},
+        BadScript{"0 quit now\n", "test.txt:1: quit takes nothing more"}));
+
+TEST_F(InputTest, ScriptFilesAreReadAndAMissingOneIsNamed) {
+  const auto file = std::filesystem::temp_directory_path() / "nw_input_script_test.txt";
+  std::ofstream(file) << "1 key down Left\n";
+  ASSERT_TRUE(input->LoadScript(file));
+  Frame();
+  EXPECT_FALSE(input->KeyHeld(SDL_SCANCODE_LEFT));
+  Frame();
+  EXPECT_TRUE(input->KeyPressed(SDL_SCANCODE_LEFT));
+  std::filesystem::remove(file);
+  std::string error;
+  EXPECT_FALSE(input->LoadScript(file, &error));
+  EXPECT_NE(error.find("nw_input_script_test.txt"), std::string::npos);
+}
