@@ -28,6 +28,7 @@ enum class AudioBackendKind {
   Silent,  ///< no device; voices end by the clock
 };
 
+/// How the audio module starts.
 struct AudioConfig {
   AudioBackendKind backend = AudioBackendKind::Auto;
   /// Effect channels mixed at once (SDL_mixer).
@@ -42,6 +43,7 @@ struct AudioConfig {
 struct VoiceId {
   uint32_t index = 0;
   uint32_t generation = 0;
+  /// Names a voice at all (it may have ended since).
   explicit operator bool() const { return generation != 0; }
   bool operator==(const VoiceId&) const = default;
 };
@@ -56,8 +58,10 @@ struct PlaySettings {
   bool music = false;
 };
 
+/// The audio module; one per engine, reached with Engine::Get<Audio>().
 class Audio : public Module {
  public:
+  /// Opens the backend (see AudioConfig); `engine` gives the clock and the asset folder.
   explicit Audio(Engine& engine, AudioConfig config = {});
   ~Audio() override;
   Audio(const Audio&) = delete;
@@ -97,12 +101,15 @@ class Audio : public Module {
   // ---- Everything at once ----
   /// Pauses all audio output (true) or resumes it (false).
   void SetPaused(bool paused);
+  /// The global pause is on.
   bool Paused() const { return paused_; }
   /// Silences all output without stopping anything.
   void SetMuted(bool muted);
+  /// The master mute is on.
   bool Muted() const { return muted_; }
   /// Scales every voice's volume, 0..1.
   void SetMasterVolume(float volume);
+  /// The master volume, 0..1.
   float MasterVolume() const { return masterVolume_; }
 
   /// Forgets voices that ended.

@@ -8,6 +8,7 @@
 
 namespace nw {
 
+/// Plays one clip on an object; see the top of this file.
 class AudioPlayer : public Component {
  public:
   /// The clip, an asset path such as "audio/sfx/coin.wav".
@@ -40,6 +41,7 @@ class AudioPlayer : public Component {
 
   /// Replaces the clip; a playing player stops.
   void SetClip(const AssetRef& clip);
+  /// The clip's asset path.
   const AssetRef& Clip() const { return _Clip; }
   /// Looping applies from the next Play.
   void SetLoop(bool loop) { _Loop = loop; }
@@ -50,7 +52,9 @@ class AudioPlayer : public Component {
   /// Switches between the effect channels and the music stream from the next Play.
   void SetIsMusic(bool music) { _IsMusic = music; }
 
+  /// Plays when _PlayOnEnable is set.
   void OnEnable() override;
+  /// Stops: a disabled player is silent.
   void OnDisable() override;
 
  private:

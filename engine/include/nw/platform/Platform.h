@@ -38,6 +38,7 @@ struct PlatformConfig {
 /// Identifies a listener so that it can be removed.
 using PlatformListenerId = uint64_t;
 
+/// The platform facts of one process; see the top of this file.
 class Platform : public Module {
  public:
   explicit Platform(PlatformConfig config = {});
@@ -73,6 +74,7 @@ class Platform : public Module {
   // ---- Device ----
   /// A phone or tablet (touch controls, no keyboard assumed).
   bool IsMobile() const { return mobile_; }
+  /// Pretends to be (or not be) a phone or tablet from now on.
   void SetMobileOverride(bool mobile) { mobile_ = mobile; }
 
   // ---- Focus, background, quit ----
@@ -90,14 +92,19 @@ class Platform : public Module {
   bool HandleEvent(const SDL_Event& event);
   /// The same notifications without SDL (tests, the scripted input timeline).
   void NotifyFocus(bool focused);
+  /// As HandleEvent for the app going to (true) or coming back from (false) the background.
   void NotifyBackground(bool background);
+  /// As HandleEvent for a quit request.
   void NotifyQuit();
 
+  /// The window has input focus (true until told otherwise).
   bool HasFocus() const { return focused_; }
+  /// The app is in the background.
   bool InBackground() const { return background_; }
   /// A quit was asked for; the engine is told to stop at the next frame start.
   bool QuitRequested() const { return quitRequested_; }
 
+  /// Asks the engine to quit once a quit was requested.
   void BeginFrame(Engine& engine) override;
 
  private:
