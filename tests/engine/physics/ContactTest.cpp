@@ -129,6 +129,34 @@ TEST_F(PhysicsTest, DestroyingTheOtherObjectInContactBeginEndsTheContactForTheSu
   EXPECT_EQ(physics->BodyCount(), 1u);
 }
 
+TEST_F(PhysicsTest, BeginEndedByAnEarlierReportIsNotDelivered) {
+  // Two boxes land in the same step; the first report makes both static, which ends both contacts
+  // before the second begin is reported.
+  nw::GameObject* platform = Platform("Platform", {0, 0}, {10, 1});
+  std::vector<nw::Rigidbody2D*> boxes;
+  for (const char* name : {"Box1", "Box2"}) {
+    nw::GameObject* b = Object(name, {name[3] == '1' ? -2.0f : 2.0f, 3});
+    boxes.push_back(Body(b));
+    Box(b);
+    Log(b);
+  }
+  Log(platform)->onReport = [&](ContactLog&, const std::string& kind) {
+    if (kind == "ContactBegin")
+      for (nw::Rigidbody2D* rb : boxes) rb->SetBodyType(nw::BodyType::Static);
+  };
+  Seconds(2);
+  ASSERT_EQ(boxes[0]->GetBodyType(), nw::BodyType::Static);
+  int begins = 0;
+  for (const std::string name : {"Box1", "Box2"}) {
+    for (const std::string& a : {std::string("Platform"), name}) {
+      const std::string b = a == name ? "Platform" : name;
+      EXPECT_EQ(Count(a + " ContactBegin " + b), Count(a + " ContactEnd " + b)) << a << " / " << b;
+      begins += Count(a + " ContactBegin " + b);
+    }
+  }
+  EXPECT_GE(begins, 1);
+}
+
 TEST_F(PhysicsTest, DisablingAColliderEndsItsContactsAtOnceAndEnablingBeginsThemAgain) {
   physics->SetGravity({0, 0});
   nw::GameObject* gate = Object("Gate", {0, 0});
