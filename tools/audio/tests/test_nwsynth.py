@@ -1,0 +1,293 @@
+"""Tests of the synthesizer: notation, the loop machinery, loudness and the build tool."""
+
+import json
+import subprocess
+import sys
+import tempfile
+import unittest
+import wave
+from fractions import Fraction
+from pathlib import Path
+
+import numpy as np
+
+TOOL = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(TOOL))
+
+from nwsynth import dsp, master, music, patterns, sfx  # noqa: E402
+
+
+class NotationTest(unittest.TestCase):
+    def test_note_names(self):
+        for name, midi in (("A4", 69), ("C4", 60), ("C#4", 61), ("Db4", 61), ("B3", 59), ("Bb2", 46), ("C-1", 0)):
+            with self.subTest(name=name):
+                self.assertEqual(dsp.note_number(name), midi)
+        for bad in ("H4", "C", "", "C#x"):
+            with self.subTest(bad=bad), self.assertRaises(ValueError):
+                dsp.note_number(bad)
+
+    def test_melody_lengths_stick_ties_extend_rests_advance(self):
+        events, length = patterns.parse_melody("C5:1/2 D5 | r:1 E5:1.5 -:0.5 [C4,G4]:1!", transpose=2)
+        self.assertEqual(length, 5)
+        got = [(e.start, e.length, e.notes, e.velocity) for e in events]
+        self.assertEqual(got, [
+            (0, Fraction(1, 2), [74], 0.8),
+            (Fraction(1, 2), Fraction(1, 2), [76], 0.8),
+            (2, 2, [78], 0.8),
+            (4, 1, [62, 69], 1.0),
+        ])
+
+    def test_tie_without_note_is_an_error(self):
+        with self.assertRaises(ValueError):
+            patterns.parse_melody("-:1 C5")
+
+    def test_chord_symbols(self):
+        cases = {
+            "Am": (9, (0, 3, 7), 9), "F#m7/C#": (6, (0, 3, 7, 10), 1), "G7": (7, (0, 4, 7, 10), 7),
+            "Bb": (10, (0, 4, 7), 10), "C/E": (0, (0, 4, 7), 4), "F#m7b5": (6, (0, 3, 6, 10), 6),
+        }
+        for symbol, want in cases.items():
+            with self.subTest(symbol=symbol):
+                self.assertEqual(patterns.parse_chord(symbol), want)
+        with self.assertRaises(ValueError):
+            patterns.parse_chord("Cwhat")
+
+    def test_close_voicing_stays_within_an_octave_of_the_centre(self):
+        for symbol in ("C", "F", "G7", "Bbmaj7", "E"):
+            tones = patterns.voiced_tones(patterns.parse_chord(symbol), 4, "close", "F4")
+            with self.subTest(symbol=symbol):
+                self.assertTrue(all(59 <= t < 71 for t in tones), tones)
+                self.assertEqual(sorted(t % 12 for t in tones),
+                                 sorted((patterns.parse_chord(symbol)[0] + i) % 12 for i in patterns.parse_chord(symbol)[1]))
+
+    def test_rhythm_holds_and_chord_tones(self):
+        hits, length = patterns.parse_rhythm("1-.3|x---", steps_per_beat=4)
+        self.assertEqual(length, 2)
+        self.assertEqual(hits, [(0, Fraction(1, 2), "1"), (Fraction(3, 4), Fraction(1, 4), "3"), (1, 1, "x")])
+        chord = patterns.parse_chord("Am/E")
+        tones = patterns.voiced_tones(chord, 2, "root")
+        self.assertEqual(tones, [45, 48, 52])
+        for symbol, want in (("1", [45]), ("3", [52]), ("4", [57]), ("6", [64]), ("0", [33]), ("b", [40]), ("x", tones)):
+            with self.subTest(symbol=symbol):
+                self.assertEqual(patterns.rhythm_notes(symbol, chord, tones, 2), want)
+
+    def test_drum_steps_and_items(self):
+        hits, length = patterns.parse_drums({"kick": "X...x...", "hat": "o.o.", "steps": 4})
+        self.assertEqual(length, 2)
+        self.assertEqual(hits["kick"], [(0, 1.0), (1, 0.75)])
+        self.assertEqual(hits["hat"], [(0, 0.45), (Fraction(1, 2), 0.45)])
+        for item, want in (("a", ("a", 0, 1)), ("lead_a+12*2", ("lead_a", 12, 2)), ("b-7", ("b", -7, 1)),
+                           ("fill*3", ("fill", 0, 3))):
+            with self.subTest(item=item):
+                self.assertEqual(patterns.parse_item(item), want)
+
+
+class SignalTest(unittest.TestCase):
+    def test_circular_convolution_is_linear_convolution_folded(self):
+        rng = np.random.default_rng(1)
+        x = rng.standard_normal((2, 1000))
+        ir = rng.standard_normal((2, 300))
+        linear = dsp.convolve(x, ir)
+        folded = linear[:, :1000].copy()
+        folded[:, : linear.shape[1] - 1000] += linear[:, 1000:]
+        np.testing.assert_allclose(dsp.convolve(x, ir, circular=True), folded, atol=1e-9)
+
+    def test_envelope_starts_and_ends_silent_and_never_overshoots(self):
+        for gate, a, d, s, r in ((0.2, 0.01, 0.05, 0.6, 0.1), (0.002, 0.01, 0.05, 0.6, 0.1), (1.0, 0.3, 0.2, 1.0, 0.5)):
+            n = int((gate + r) * dsp.SR)
+            env = dsp.adsr(n, gate, a, d, s, r)
+            with self.subTest(gate=gate):
+                self.assertEqual(env[0], 0.0)
+                self.assertEqual(env[-1], 0.0)
+                self.assertLessEqual(env.max(), 1.0 + 1e-12)
+                self.assertGreaterEqual(env.min(), 0.0)
+
+    def test_oscillators_hold_pitch_and_stay_bounded(self):
+        rng = np.random.default_rng(2)
+        freq = np.full(dsp.SR, 441.0)
+        for wave_name in ("sine", "triangle", "chiptri", "saw", "pulse", "fm"):
+            y = dsp.oscillator(wave_name, freq, duty=0.25, rng=rng)
+            with self.subTest(wave=wave_name):
+                self.assertLess(np.max(np.abs(y)), 3.0)
+                spectrum = np.abs(np.fft.rfft(y))
+                self.assertEqual(int(np.argmax(spectrum[1:])) + 1, 441)
+
+    def test_smooth_sizes(self):
+        for n in (2228211, 2147670, 99991, 1):
+            k = dsp.nearest_smooth(n)
+            with self.subTest(n=n):
+                self.assertLess(abs(k - n) / n, 0.005)
+                for p in (2, 3, 5, 7, 11):
+                    while k % p == 0:
+                        k //= p
+                self.assertEqual(k, 1)
+
+    def test_normalise_hits_the_peak_target_or_the_loudness_cap(self):
+        quiet_click = np.zeros(10000)
+        quiet_click[100:150] = 0.01
+        loud_drone = 0.5 * np.sin(np.linspace(0, 2000, 44100))
+        y = master.normalise(quiet_click, -3.0, -12.0)
+        self.assertAlmostEqual(master.peak_db(y), -3.0, places=6)
+        y = master.normalise(loud_drone, -3.0, -12.0)
+        self.assertAlmostEqual(master.loudest_rms_db(y), -12.0, places=3)
+        self.assertLess(master.peak_db(y), -3.0)
+
+    def test_rotation_keeps_the_loop_and_lands_near_silence(self):
+        x = np.sin(np.arange(4410) * 2 * np.pi * 100 / dsp.SR + 0.7)
+        rotated, shift = master.rotate_to_zero(x)
+        self.assertLess(abs(rotated[0]), 0.01)
+        np.testing.assert_array_equal(np.roll(rotated, shift), x)
+
+
+def tiny_track(**over):
+    src = {
+        "id": 1, "name": "T", "seed": 5, "tempo": 120, "loop": True,
+        "instruments": {
+            "bell": {"kind": "melody", "wave": "sine", "env": [0.005, 0.1, 0.8, 1.5], "gain": 0.5, "reverb": 0.3},
+            "bass": {"kind": "chords", "wave": "triangle", "octave": 2, "lowpass": 2000},
+            "drums": {"kind": "drums", "kit": {"hat": {"pan": 0.4}}},
+        },
+        "melodies": {"m": "r:6 G#5:2"},
+        "chords": {"p": "C:4 G:4"},
+        "rhythms": {"r": "1.3."},
+        "beats": {"b": {"kick": "X...", "hat": "..x."}},
+        "sections": [{"bars": 2, "chords": "p", "play": {"bell": "m", "bass": "r", "drums": "b"}}],
+        "reverb": {"time": 1.0, "return": 0.3},
+        "echo": {"beats": 0.5, "feedback": 0.3, "return": 0.3},
+    }
+    src.update(over)
+    return src
+
+
+class TrackTest(unittest.TestCase):
+    def test_loop_is_whole_bars_long(self):
+        track = music.Track(tiny_track(tempo=133))
+        exact = 8 * 60 / 133 * dsp.SR
+        self.assertLess(abs(track.length - exact) / exact, 0.005)
+        self.assertEqual(track.render().shape, (2, track.length))
+
+    def test_tail_of_the_last_note_rings_on_at_the_start_of_the_loop(self):
+        # The only melody note starts two beats before the end; with the bass and drums removed
+        # whatever is heard in the first beat can only be its release and reverb wrapping round.
+        src = tiny_track()
+        src["sections"][0]["play"] = {"bell": "m"}
+        out = music.Track(src).render()
+        first_beat = out[:, : dsp.SR // 2]
+        self.assertGreater(np.max(np.abs(first_beat)), 0.05 * np.max(np.abs(out)))
+        # A sine at 831 Hz never moves more than 2*pi*831/44100 (0.12) of its peak per sample;
+        # a cut-off tail anywhere round the loop would jump by most of it.
+        steps = np.abs(np.diff(out, axis=1, append=out[:, :1]))
+        self.assertLess(steps.max(), 0.2 * np.max(np.abs(out)))
+
+    def test_one_shot_fades_to_silence(self):
+        out = music.Track(tiny_track(loop=False)).render()
+        self.assertEqual(out[0, -1], 0.0)
+        self.assertEqual(out[1, -1], 0.0)
+        self.assertGreater(out.shape[1], music.Track(tiny_track(loop=False)).length)
+
+    def test_miscounted_bar_is_refused(self):
+        src = tiny_track()
+        src["melodies"]["m"] = "C5:1 D5:1 E5:1"
+        with self.assertRaisesRegex(ValueError, "not whole bars"):
+            music.Track(src).render()
+
+    def test_unknown_pattern_is_refused(self):
+        src = tiny_track()
+        src["sections"][0]["play"]["bell"] = "nope"
+        with self.assertRaisesRegex(ValueError, "no pattern"):
+            music.Track(src).render()
+
+    def test_same_source_same_samples(self):
+        a, b = music.Track(tiny_track()).render(), music.Track(tiny_track()).render()
+        np.testing.assert_array_equal(a, b)
+        c = music.Track(tiny_track(seed=6)).render()
+        self.assertFalse(np.array_equal(a, c))
+
+
+class EffectTest(unittest.TestCase):
+    SOURCE = {
+        "id": 3, "name": "X", "seed": 9,
+        "layers": [
+            {"wave": "pulse", "notes": [["C5", 0.05], ["G5", 0.1]], "env": [0.001, 0.05, 0.5, 0.05]},
+            {"wave": "white", "start": 0.05, "dur": 0.05, "lowpass": [8000, 500]},
+        ],
+        "echo": {"delay": 0.05, "feedback": 0.3, "mix": 0.3},
+        "reverb": {"time": 0.3, "mix": 0.2},
+    }
+
+    def test_deterministic_and_seeded(self):
+        a, b = sfx.render(self.SOURCE), sfx.render(self.SOURCE)
+        np.testing.assert_array_equal(a, b)
+        c = sfx.render(dict(self.SOURCE, seed=10))
+        self.assertFalse(np.array_equal(a, c))
+
+    def test_echo_and_reverb_lengthen_the_sound(self):
+        dry = dict(self.SOURCE)
+        dry.pop("echo")
+        dry.pop("reverb")
+        self.assertGreater(len(sfx.render(self.SOURCE)), len(sfx.render(dry)) + 0.2 * dsp.SR)
+
+
+class BuildToolTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.root = Path(self.tmp.name)
+        (self.root / "content" / "sfx").mkdir(parents=True)
+        (self.root / "content" / "music").mkdir(parents=True)
+        self.write("sfx/blip_01.json", dict(EffectTest.SOURCE, id=1, name="BLIP_01"))
+        self.write("sfx/boop_02.json", dict(EffectTest.SOURCE, id=2, name="BOOP_02", seed=3))
+        self.write("music/tune_01.json", tiny_track(name="TUNE_01"))
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def write(self, rel, obj):
+        (self.root / "content" / rel).write_text(json.dumps(obj))
+
+    def run_tool(self, *extra):
+        return subprocess.run(
+            [sys.executable, str(TOOL / "build_audio.py"), "--content", str(self.root / "content"),
+             "--out", str(self.root / "assets" / "audio"), "--jobs", "1", *extra],
+            capture_output=True, text=True)
+
+    def test_manifest_and_wav_formats(self):
+        result = self.run_tool("--expect-sounds", "2", "--expect-music", "1")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        assets = self.root / "assets"
+        manifest = json.loads((assets / "audio" / "manifest.json").read_text())
+        self.assertEqual(sorted(manifest["sounds"]), ["1", "2"])
+        self.assertEqual(manifest["music"]["1"]["file"], "audio/music/tune_01.wav")
+        self.assertEqual(manifest["sounds"]["2"]["name"], "BOOP_02")
+        for kind, channels in (("sounds", 1), ("music", 2)):
+            for entry in manifest[kind].values():
+                with self.subTest(file=entry["file"]), wave.open(str(assets / entry["file"])) as w:
+                    self.assertEqual((w.getnchannels(), w.getsampwidth(), w.getframerate()), (channels, 2, 44100))
+                    self.assertAlmostEqual(w.getnframes() / 44100, entry["length"], places=2)
+                    pcm = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2")
+                    peak = np.max(np.abs(pcm)) / 32767
+                    self.assertLess(peak, 10 ** (-2.9 / 20))
+                    self.assertGreater(peak, 10 ** (-12 / 20))
+        first = (assets / "audio" / "music" / "tune_01.wav").read_bytes()
+        self.assertEqual(self.run_tool().returncode, 0)
+        self.assertEqual((assets / "audio" / "music" / "tune_01.wav").read_bytes(), first)
+
+    def test_missing_id_fails_the_build(self):
+        result = self.run_tool("--expect-sounds", "3")
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("3", result.stderr)
+
+    def test_source_must_be_named_after_its_identifier(self):
+        self.write("sfx/wrong.json", dict(EffectTest.SOURCE, id=5, name="RIGHT_05"))
+        result = self.run_tool()
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("right_05.json", result.stderr)
+
+    def test_duplicate_id_fails(self):
+        self.write("sfx/again_01.json", dict(EffectTest.SOURCE, id=1, name="AGAIN_01"))
+        result = self.run_tool()
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("already used", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
