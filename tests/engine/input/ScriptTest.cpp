@@ -78,6 +78,10 @@ struct BadScript {
   const char* message;  // expected in the error, after "test.txt:"
 };
 
+void PrintTo(const BadScript& c, std::ostream* os) {
+  *os << c.message;
+}
+
 class ScriptErrors : public InputTest, public ::testing::WithParamInterface<BadScript> {};
 
 TEST_P(ScriptErrors, NameTheFileAndLine) {

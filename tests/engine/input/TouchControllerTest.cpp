@@ -75,6 +75,10 @@ struct AxisCase {
   float horizontal;
 };
 
+void PrintTo(const AxisCase& c, std::ostream* os) {
+  *os << "stick " << c.stick << (c.left ? " dpad-left" : "") << (c.right ? " dpad-right" : "");
+}
+
 class ControllerMapping : public InputTest, public ::testing::WithParamInterface<AxisCase> {};
 
 TEST_P(ControllerMapping, HorizontalFromStickAndDpad) {

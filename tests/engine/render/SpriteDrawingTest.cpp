@@ -15,6 +15,10 @@ struct OrderCase {
   nw::Rgb8 overlap;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class SpriteOrder : public RenderTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(SpriteOrder, FrontSpriteCoversTheOverlap) {
