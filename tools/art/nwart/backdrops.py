@@ -99,8 +99,8 @@ def _buildings(img, cfg, rnd, width, height, color, rim, roofs):
     win = px.hexrgb("#ffd66a")
     win_dim = px.hexrgb("#d08a4a")
     while x < width:
-        w = rnd.randrange(14, 30)
-        h = cfg["height"] - rnd.randrange(0, 26)
+        w = rnd.randrange(12, 24) if not roofs else rnd.randrange(18, 32)
+        h = cfg["height"] - rnd.randrange(0, 18) - (0 if roofs else 22)
         top = height - h
         for xx in range(x, x + w):
             px.rect(img, xx % width, top, xx % width, height - 1, color)
@@ -108,9 +108,15 @@ def _buildings(img, cfg, rnd, width, height, color, rim, roofs):
             for i in range(-2, w + 2):
                 lift = 2 if i in (-2, w + 1) else (1 if i in (-1, w) else 0)
                 px.rect(img, (x + i) % width, top - 3 - lift, (x + i) % width, top - 1, rim)
-        else:
-            for i in range(w):
-                px.put(img, (x + i) % width, top, rim)
+        else:  # gabled houses with a lit rim on the roof line
+            peak = w // 2 + 1
+            for i in range(-1, w + 1):
+                rise = peak - abs(i - w // 2)
+                px.rect(img, (x + i) % width, top - rise, (x + i) % width, top, color)
+                px.put(img, (x + i) % width, top - rise, rim)
+            if rnd.random() < 0.5:  # a chimney
+                cx_ = (x + w // 4) % width
+                px.rect(img, cx_, top - peak // 2 - 4, cx_ + 1, top - peak // 2, color)
         for wy in range(top + 5, height - 6, 9):
             for wx in range(x + 3, x + w - 3, 6):
                 if rnd.random() < 0.45:

@@ -40,7 +40,10 @@ class Skin:
 
 
 class Figure:
-    """Draws one frame of one skin; `eyes` collects the eye pixels for the shadow pass."""
+    """Draws one frame of one skin; `eyes` collects the eye pixels for the shadow pass.
+
+    draw() returns the frame, its eye mask and the frame without effect overlays (sparkles,
+    light pillars, dust), from which the shadow is made."""
 
     def __init__(self, skin, pose):
         self.s, self.p, self.c = skin, pose, skin.c
@@ -315,8 +318,9 @@ class Figure:
         for kind, ph in self.p.fx:
             if kind == "ring":
                 r = 2 + ph * 9
-                px.ellipse(img, 16, GROUND + 0.5, r, max(r * 0.28, 1), px.hexrgb("#8c6cff", 200))
-                px.ellipse(img, 16, GROUND + 0.5, max(r - 1.5, 0.1), max(r * 0.28 - 1, 0.1), (0, 0, 0, 0))
+                ring = px.ellipse_mask(img, 16, GROUND + 0.5, r, max(r * 0.28, 1))
+                ring &= ~px.ellipse_mask(img, 16, GROUND + 0.5, max(r - 1.5, 0.1), max(r * 0.28 - 1, 0.1))
+                img[ring & ~px.mask_of(img)] = px.hexrgb("#8c6cff", 200)
             elif kind == "pillar":
                 w = 3 + ph * 3
                 beam = px.blank(CELL, CELL)
@@ -392,8 +396,9 @@ class Figure:
             img[~keep] = 0
             eyes = eyes & keep
         self.img, self.eyes = img, eyes
+        body = img.copy()
         self.effects()
-        return self.img, self.eyes
+        return self.img, self.eyes, body
 
     def _spin(self, img, eyes):
         # rotate on a padded canvas so the flame or ears never leave the turning square

@@ -24,9 +24,9 @@ def body_frames(skins, anims):
     for skin in skins:
         for anim in anims["order"]:
             for i, pose in enumerate(anims["anims"][anim]):
-                img, eyes = draw_frame(skin, pose, i)
+                img, eyes, body = draw_frame(skin, pose, i)
                 out.append(Sprite(f"hero{skin.id:02d}_{anim}_{i:02d}", img, (0.5, 0.0), body=True,
-                                  extra={"eyes": eyes, "outline": skin.c["outline"]}))
+                                  extra={"eyes": eyes, "body": body}))
     return out
 
 
@@ -45,15 +45,15 @@ def portrait(skin, anims):
         lo, hi = px.mix(top, bottom, t), px.mix(top, bottom, min(t + 0.12, 1))
         img[band & px.dither_mask(img.shape, (t * 8) % 1)] = hi
         img[band & ~px.dither_mask(img.shape, (t * 8) % 1)] = lo
-    moon = px.ellipse_mask(img, 25, 10, 5, 5) & disc
+    moon = px.ellipse_mask(img, 9.5, 10, 4, 4) & disc  # behind the hero's back, clear of its head
     img[moon] = px.hexrgb("#f6f0d8")
-    img[moon & ~px.ellipse_mask(img, 24, 9, 5, 5)] = px.hexrgb("#d8cfb4")
-    for sx, sy in ((8, 9), (12, 5), (30, 20), (6, 18)):
+    img[moon & ~px.ellipse_mask(img, 9, 9.5, 4, 4)] = px.hexrgb("#d8cfb4")
+    for sx, sy in ((27, 7), (31, 14), (6, 19), (17, 4)):
         if disc[sy, sx]:
             img[sy, sx] = px.hexrgb("#fff6c8")
     ground = px.ellipse_mask(img, c, 33, 14, 4) & disc
     img[ground] = px.hexrgb("#3d2f78")
-    hero, _ = draw_frame(skin, anims["anims"]["idle"][0], 0)
+    hero, _, _ = draw_frame(skin, anims["anims"]["idle"][0], 0)
     px.over(img, hero, 2, 1)
     ring = px.ellipse_mask(img, c, c, 17, 17) & ~px.ellipse_mask(img, c, c, 16, 16)
     img[ring] = px.hexrgb("#ffd46a")

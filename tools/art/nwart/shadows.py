@@ -27,7 +27,8 @@ def shadow_name(name):
 
 
 def shadow_of(sprite):
-    img = sprite.image
+    """The shadow double of a hero frame, made from its body without the effect overlays."""
+    img = sprite.extra.get("body", sprite.image)
     h, w = img.shape[:2]
     mask = px.mask_of(img)
     eyes = sprite.extra.get("eyes", np.zeros((h, w), dtype=bool)) & mask
@@ -39,7 +40,7 @@ def shadow_of(sprite):
     rim = px.inner_edge(mask)
     out[rim] = RIM
     out[rim & ((xs + ys) % 2 == 0) & (ys > h // 2)] = RIM_DARK  # a stitched lower rim
-    glow = px.dilate(eyes) & mask & ~eyes & ~rim
+    glow = (np.roll(eyes, 1, axis=1) | np.roll(eyes, -1, axis=1)) & mask & ~eyes & ~rim
     out[glow] = EYE_GLOW
     out[eyes] = EYE
     return Sprite(shadow_name(sprite.name), out, sprite.pivot, sprite.ppu)

@@ -97,8 +97,11 @@ class ContentTest(unittest.TestCase):
             shadow = heroes.get(shadow_name(s.name))
             self.assertEqual(shadow.size, s.size)
             self.assertEqual(shadow.pivot, s.pivot)
-            # same silhouette, so a shadow lines up with the frame it doubles
-            np.testing.assert_array_equal(px.mask_of(shadow.image), px.mask_of(s.image), err_msg=s.name)
+            # the body's silhouette (effect overlays aside), so a shadow lines up with its frame
+            self.assertTrue(px.mask_of(shadow.image).any() or "_dead_" in s.name or "_born_00" in s.name
+                            or "_revive_00" in s.name, s.name)
+            np.testing.assert_array_equal(px.mask_of(shadow.image), px.mask_of(s.extra["body"]), err_msg=s.name)
+            self.assertFalse((px.mask_of(shadow.image) & ~px.mask_of(s.image)).any(), s.name)
 
     def test_each_skin_has_the_full_frame_set(self):
         names = {s.name for s in all_sets()["heroes"]}
