@@ -52,12 +52,15 @@ def trim_tail(x, floor_db=-66.0, fade=0.01):
     return x
 
 
-def rotate_to_zero(x, search=0.004):
-    """Rotate a seamless loop by a few samples so it starts (and so ends) where the wave is
-    closest to silence; the loop stays seamless because rotation keeps it circular."""
+def rotate_to_zero(x, search=0.006):
+    """Rotate a seamless loop by a few milliseconds so that its first and last samples (which
+    meet when it repeats) are both as close to silence as anywhere near the loop point; the loop
+    stays seamless because a rotation keeps it circular."""
+    n = x.shape[-1]
     w = int(search * dsp.SR)
-    idx = np.concatenate((np.arange(x.shape[-1] - w, x.shape[-1]), np.arange(0, w + 1)))
-    level = np.abs(x[..., idx]) if x.ndim == 1 else np.sum(np.abs(x[..., idx]), axis=0)
+    idx = np.arange(-w, w + 1) % n
+    stereo = np.atleast_2d(x)
+    level = np.sum(np.abs(stereo[:, idx]) + np.abs(stereo[:, (idx - 1) % n]), axis=0)
     best = int(idx[int(np.argmin(level))])
     return np.roll(x, -best, axis=-1), best
 
