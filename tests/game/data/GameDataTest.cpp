@@ -112,6 +112,8 @@ struct Damage {
   std::function<std::string()> make;
 };
 
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.label; }
+
 class DamagedRecord : public GameDataTest,
                       public ::testing::WithParamInterface<std::tuple<const char*, Damage>> {};
 

@@ -66,6 +66,8 @@ struct BadStream {
   const char* errorPart;
 };
 
+void PrintTo(const BadStream& c, std::ostream* os) { *os << c.label; }
+
 class DecodeError : public ::testing::TestWithParam<BadStream> {};
 
 TEST_P(DecodeError, IsRefusedWithAReason) {

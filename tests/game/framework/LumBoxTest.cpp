@@ -20,6 +20,8 @@ struct BoxCase {
   std::optional<std::string> asText;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.label; }
+
 class LumBoxTable : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(LumBoxTable, ReadsBackOnlyAsItsOwnType) {

@@ -47,6 +47,8 @@ struct ClosureCase {
   bool finishedAfterOffer;
 };
 
+void PrintTo(const ClosureCase& c, std::ostream* os) { *os << c.label; }
+
 class ClosureTable : public ::testing::TestWithParam<ClosureCase> {};
 
 TEST_P(ClosureTable, OfferedNameClosesOrNot) {

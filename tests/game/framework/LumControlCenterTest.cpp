@@ -26,6 +26,8 @@ struct CenterCase {
   Trace expected;
 };
 
+void PrintTo(const CenterCase& c, std::ostream* os) { *os << c.label; }
+
 class CenterScenario : public ::testing::TestWithParam<CenterCase> {};
 
 TEST_P(CenterScenario, Trace) {
