@@ -178,6 +178,7 @@ void Collider::Detach() {
   ownBody_ = nullptr;
   body_.Reset();
   auto change = [&] {
+    if (ph) ph->ForgetOverlaps(*this);
     b2Body* body = fixture->GetBody();
     body->DestroyFixture(fixture);
     if (own) body->GetWorld()->DestroyBody(own);

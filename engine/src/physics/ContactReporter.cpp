@@ -1,5 +1,7 @@
 #include "ContactReporter.h"
 
+#include <algorithm>
+
 #include "Convert.h"
 #include "nw/core/GameObject.h"
 #include "nw/physics/Collider.h"
@@ -43,6 +45,86 @@ void ContactReporter::Add(b2Contact* contact, bool begin) {
   pending_.push_back(r);
 }
 
+ContactReporter::PairKey ContactReporter::KeyOf(const Collider& x, const Collider& y) {
+  return std::minmax(x.attachId_, y.attachId_);
+}
+
+void ContactReporter::AddOverlap(const Overlap& o, bool begin) {
+  Collider* a = ColliderOf(o.a);
+  Collider* b = ColliderOf(o.b);
+  Record r;
+  r.begin = begin;
+  r.trigger = true;
+  r.a = a;
+  r.b = b;
+  r.attachA = a->attachId_;
+  r.attachB = b->attachId_;
+  r.bodyA = a->body_;
+  r.bodyB = b->body_;
+  r.velocityA = FromB2(o.a->GetBody()->GetLinearVelocity());
+  r.velocityB = FromB2(o.b->GetBody()->GetLinearVelocity());
+  pending_.push_back(r);
+}
+
+void ContactReporter::UpdateKinematicOverlaps(b2World& world) {
+  struct Candidates final : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+      found.push_back(f);
+      return true;
+    }
+  };
+  b2ContactFilter filter;
+  std::map<PairKey, Overlap> now;
+  for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+    if (body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+      Collider* cf = ColliderOf(f);
+      if (!cf) continue;
+      Candidates q;
+      world.QueryAABB(&q, f->GetAABB(0));
+      for (b2Fixture* g : q.found) {
+        const b2Body* other = g->GetBody();
+        Collider* cg = ColliderOf(g);
+        if (!cg || other == body || other->GetType() == b2_dynamicBody) continue;  // Box2D's own
+        if (!f->IsSensor() && !g->IsSensor()) continue;
+        if (!filter.ShouldCollide(f, g)) continue;
+        if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(), other->GetTransform()))
+          continue;
+        const bool fFirst = cf->attachId_ < cg->attachId_;
+        now.emplace(KeyOf(*cf, *cg), Overlap{fFirst ? f : g, fFirst ? g : f});
+      }
+    }
+  }
+  for (const auto& [key, o] : overlaps_)
+    if (!now.count(key)) AddOverlap(o, false);
+  for (const auto& [key, o] : now)
+    if (!overlaps_.count(key)) AddOverlap(o, true);
+  overlaps_.swap(now);
+}
+
+void ContactReporter::Forget(const Collider& c) {
+  for (auto it = overlaps_.begin(); it != overlaps_.end();) {
+    if (it->first.first == c.attachId_ || it->first.second == c.attachId_) {
+      AddOverlap(it->second, false);
+      it = overlaps_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void ContactReporter::Forget(const b2Body* body) {
+  for (auto it = overlaps_.begin(); it != overlaps_.end();) {
+    if (it->second.a->GetBody() == body || it->second.b->GetBody() == body) {
+      AddOverlap(it->second, false);
+      it = overlaps_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 std::vector<ContactReporter::Record> ContactReporter::Take() {
   std::vector<Record> out;
   out.swap(pending_);
@@ -56,10 +138,11 @@ void ContactReporter::Report(const std::vector<Record>& records) {
   }
 }
 
-bool ContactReporter::StillTouching(const Collider& self, const Collider& other) {
+bool ContactReporter::StillTouching(const Collider& self, const Collider& other) const {
   const b2Fixture* f = self.fixture_;
   const b2Fixture* g = other.fixture_;
   if (!f || !g || !f->GetBody()->IsEnabled() || !g->GetBody()->IsEnabled()) return false;
+  if (overlaps_.count(KeyOf(self, other))) return true;
   for (const b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next) {
     const b2Contact* c = e->contact;
     if (!c->IsTouching()) continue;

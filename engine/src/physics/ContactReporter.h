@@ -3,8 +3,12 @@
 // the components of both objects. Records hold handles and attachment ids only, so a collider that was
 // destroyed, disabled or re-created since is recognised and skipped; an end is reported only to the
 // components that were told about the begin.
+//
+// Box2D never pairs two non-dynamic bodies, so a kinematic body moved by code would never notice a
+// static trigger zone. Those sensor overlaps are tracked here after each step and reported the same way.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -39,20 +43,36 @@ class ContactReporter final : public b2ContactListener {
   void BeginContact(b2Contact* contact) override { Add(contact, true); }
   void EndContact(b2Contact* contact) override { Add(contact, false); }
 
+  /// Finds sensor overlaps between a kinematic body and static or kinematic colliders (after a step).
+  void UpdateKinematicOverlaps(b2World& world);
+  /// Ends the tracked overlaps of a collider that leaves the simulation.
+  void Forget(const Collider& c);
+  /// Ends the tracked overlaps of a body that is switched off or changes type.
+  void Forget(const b2Body* body);
+
   /// Takes the records made so far (reporting may add new ones while it runs).
   std::vector<Record> Take();
   /// Reports records in order, to side a then side b of each.
   void Report(const std::vector<Record>& records);
 
  private:
+  struct Overlap {
+    b2Fixture* a;  // the collider with the lower attachment id
+    b2Fixture* b;
+  };
+  using PairKey = std::pair<uint64_t, uint64_t>;  // attachment ids, lower first
+
   void Add(b2Contact* contact, bool begin);
+  void AddOverlap(const Overlap& o, bool begin);
   void ReportSide(const Record& r, bool toA);
-  static bool StillTouching(const Collider& self, const Collider& other);
+  bool StillTouching(const Collider& self, const Collider& other) const;
+  static PairKey KeyOf(const Collider& x, const Collider& y);
   // (receiver attachment, other attachment, component handle hash) of every component told of a begin.
   using Key = std::tuple<uint64_t, uint64_t, size_t>;
 
   std::vector<Record> pending_;
   std::set<Key> begun_;
+  std::map<PairKey, Overlap> overlaps_;
 };
 
 }  // namespace nw

@@ -65,6 +65,14 @@ void Physics::ReportPending() {
   if (!records.empty()) contacts_->Report(records);
 }
 
+void Physics::ForgetOverlaps(const Collider& c) {
+  contacts_->Forget(c);
+}
+
+void Physics::ForgetOverlaps(const b2Body* body) {
+  contacts_->Forget(body);
+}
+
 void Physics::ScanWorld(Engine& engine) {
   // Components enabled before this module was added never found it; pick them up once.
   for (Rigidbody2D* rb : engine.GetWorld().FindAll<Rigidbody2D>())
@@ -104,6 +112,7 @@ void Physics::FixedStep(Engine& engine, float dt) {
   }
   SyncBeforeStep();
   world_->Step(dt, kVelocityIterations, kPositionIterations);
+  contacts_->UpdateKinematicOverlaps(*world_);
   SyncAfterStep();
   ReportPending();
 }

@@ -69,7 +69,10 @@ void Rigidbody2D::OnDisable() {
   if (!ph || !body_) return;
   // Leaves the simulation but keeps its state (velocity, colliders) for when it comes back; the
   // contacts it had end now.
-  ph->Mutate([&] { body_->SetEnabled(false); });
+  ph->Mutate([&] {
+    ph->ForgetOverlaps(body_);
+    body_->SetEnabled(false);
+  });
 }
 
 void Rigidbody2D::OnDestroy() {
@@ -154,6 +157,7 @@ void Rigidbody2D::ApplySettings() {
     Physics* ph = PhysicsModule();
     const bool toKinematic = type == b2_kinematicBody;
     auto change = [&] {
+      if (ph) ph->ForgetOverlaps(body_);
       body_->SetType(type);
       if (toKinematic) {
         body_->SetLinearVelocity(b2Vec2_zero);

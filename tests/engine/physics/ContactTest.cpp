@@ -157,6 +157,40 @@ TEST_F(PhysicsTest, BeginEndedByAnEarlierReportIsNotDelivered) {
   EXPECT_GE(begins, 1);
 }
 
+TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformReportsStaticTriggerZones) {
+  nw::GameObject* zone = Object("Zone", {0, 0});
+  Box(zone, {2, 2}, true);
+  Log(zone);
+  Log(Platform("Wall", {2.5f, 0}, {0.5f, 2}));  // solid: a kinematic body passes it unreported
+  nw::GameObject* shadow = Object("Shadow", {-4, 0});
+  Body(shadow, nw::BodyType::Kinematic);
+  Box(shadow, {0.5f, 0.5f});
+  Log(shadow);
+  for (int i = 0; i <= 40; ++i) {
+    shadow->SetPosition(nw::Vec3(-4 + static_cast<float>(i) * 0.2f, 0, 0));
+    Steps(1);
+  }
+  EXPECT_THAT(LinesOf("Shadow"), ElementsAre("Shadow TriggerBegin Zone", "Shadow TriggerEnd Zone"));
+  EXPECT_THAT(LinesOf("Zone"), ElementsAre("Zone TriggerBegin Shadow", "Zone TriggerEnd Shadow"));
+  EXPECT_THAT(LinesOf("Wall"), IsEmpty());
+
+  shadow->SetPosition(nw::Vec3(0, 0, 0));
+  Steps(1);
+  journal->clear();
+  shadow->SetActive(false);
+  EXPECT_THAT(*journal, ElementsAre("Zone TriggerEnd Shadow"))
+      << "switched off inside: the zone hears the end";
+  shadow->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(Count("Zone TriggerBegin Shadow"), 1);
+  journal->clear();
+  shadow->GetComponent<nw::Rigidbody2D>()->SetBodyType(nw::BodyType::Dynamic);
+  shadow->GetComponent<nw::Rigidbody2D>()->SetGravityScale(0);
+  Steps(2);
+  // Box2D takes the pair over: one end from the tracker, one begin from the simulation.
+  EXPECT_THAT(LinesOf("Zone"), ElementsAre("Zone TriggerEnd Shadow", "Zone TriggerBegin Shadow"));
+}
+
 TEST_F(PhysicsTest, DisablingAColliderEndsItsContactsAtOnceAndEnablingBeginsThemAgain) {
   physics->SetGravity({0, 0});
   nw::GameObject* gate = Object("Gate", {0, 0});

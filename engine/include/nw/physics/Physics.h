@@ -16,6 +16,7 @@
 #include "nw/physics/Rigidbody2D.h"
 
 class b2World;
+class b2Body;
 
 namespace nw {
 
@@ -89,6 +90,9 @@ class Physics final : public Module {
   template <class F>
   void Mutate(F&& change);
   void ReportPending();
+  /// Ends the kinematic sensor overlaps of a collider or body leaving the simulation (inside Mutate).
+  void ForgetOverlaps(const Collider& c);
+  void ForgetOverlaps(const b2Body* body);
   void ScanWorld(Engine& engine);
   void SyncBeforeStep();
   void SyncAfterStep();
