@@ -246,7 +246,7 @@ void Renderer::DrawWorld(const Camera& camera) {
 }
 
 void Renderer::Render(Engine&) {
-  DrawFrame();
+  if (autoDraw_) DrawFrame();
 }
 
 void Renderer::EndFrame(Engine&) {

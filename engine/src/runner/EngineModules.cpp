@@ -40,14 +40,13 @@ bool EngineModules::Create(Engine& engine, const RunOptions& opts, std::string& 
   std::string dirError;
   if (auto dir = platform->EnsureDataDir(&dirError)) {
     userFolder_ = *dir;
-    prefs = &engine.AddModule(std::make_unique<PreferenceStore>(*dir / "preferences.json"));
-    if (!prefs->LoadReport().empty()) Log::Warning("Preferences: {0}", prefs->LoadReport());
   } else {
     // Without a data folder the game still runs; nothing it saves outlives the process.
     std::fprintf(stderr, "warning: no data folder (%s); progress will not be saved\n", dirError.c_str());
     userFolder_ = std::filesystem::temp_directory_path();
-    prefs = &engine.AddModule(std::make_unique<PreferenceStore>());
   }
+  prefs = &engine.AddModule(PreferenceStore::Open(*platform));
+  if (!prefs->LoadReport().empty()) std::fprintf(stderr, "warning: %s\n", prefs->LoadReport().c_str());
 
   input = &engine.AddModule(std::make_unique<Input>());
   input->SetPollEvents(!opts.headless);
@@ -77,6 +76,7 @@ bool EngineModules::Create(Engine& engine, const RunOptions& opts, std::string& 
     return false;
   }
   input->SetScreenSize(renderer->ScreenWidth(), renderer->ScreenHeight());
+  renderer->SetAutoDraw(!opts.headless);
 
   debugShapes_ = opts.debugPhysics;
   renderer->AddOverlayPass(

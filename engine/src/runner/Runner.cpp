@@ -23,17 +23,30 @@ class ScreenshotTaker {
  public:
   ScreenshotTaker(Renderer& renderer, const RunOptions& opts, std::filesystem::path userFolder)
       : renderer_(renderer), opts_(opts), userFolder_(std::move(userFolder)) {
-    id_ = renderer_.AddOverlayPass([this](Renderer&) { Capture(); }, 1 << 30);
+    // In a window the picture is read at the very end of drawing, before it is presented; headless
+    // runs draw only the frames they capture (AfterFrame).
+    if (renderer_.AutoDraw()) id_ = renderer_.AddOverlayPass([this](Renderer&) { Capture(false); }, 1 << 30);
   }
-  ~ScreenshotTaker() { renderer_.RemoveOverlayPass(id_); }
+  ~ScreenshotTaker() {
+    if (id_) renderer_.RemoveOverlayPass(id_);
+  }
   void RequestUserShot() { userShot_ = true; }
   bool Failed() const { return failed_; }
+  /// Called after each frame; captures when drawing is not automatic.
+  void AfterFrame() {
+    if (!renderer_.AutoDraw()) Capture(true);
+  }
 
  private:
-  void Capture() {
+  void Capture(bool drawNow) {
     const uint64_t frame = renderer_.GetEngine().GetTime().FrameCount();
+    bool drawn = !drawNow;
     for (const auto& [f, path] : opts_.screenshots)
-      if (f == frame) Save(path);
+      if (f == frame) {
+        if (!drawn) renderer_.DrawFrame();
+        drawn = true;
+        Save(path);
+      }
     if (userShot_) {
       userShot_ = false;
       std::error_code ec;
@@ -122,6 +135,7 @@ int RunGame(int argc, char** argv, const GameHooks& hooks) {
       if (frame == 0 || dt > 0.25) dt = virtualFrame;  // a stall (or a debugger) is not game time
     }
     engine->Frame(dt);
+    shots->AfterFrame();
     if (engine->QuitRequested()) break;
     if (!opts.headless) {
       // Cap at the target frame rate when vsync does not (a very fast display or vsync off).

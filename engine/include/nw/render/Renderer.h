@@ -134,8 +134,12 @@ class Renderer : public Module {
   void DrawFrame();
   /// Clears to the camera's background and draws the world's sprites through `camera`.
   void DrawWorld(const Camera& camera);
-  /// Module hook: draws the frame.
+  /// Module hook: draws the frame (unless automatic drawing is off).
   void Render(Engine&) override;
+  /// Whether every frame is drawn (on by default). Headless runs turn it off and draw only the frames
+  /// they capture, since software drawing is by far the slowest part of a headless frame.
+  void SetAutoDraw(bool on) { autoDraw_ = on; }
+  bool AutoDraw() const { return autoDraw_; }
   /// Module hook: shows the frame in the window.
   void EndFrame(Engine&) override;
 
@@ -186,6 +190,7 @@ class Renderer : public Module {
   SDL_Texture* screen_ = nullptr;  // window backend: the designed screen, letterboxed when shown
   bool videoInit_ = false;
   bool fullscreen_ = false;
+  bool autoDraw_ = true;
   Vec2 windowedSize_;
   std::unique_ptr<SpriteAtlases> atlases_;
   std::unique_ptr<TextRenderer> text_;
