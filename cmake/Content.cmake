@@ -6,3 +6,11 @@ add_custom_target(nw_assets ALL)
 include(${CMAKE_SOURCE_DIR}/cmake/Art.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/cmake/Audio.cmake OPTIONAL)
 add_dependencies(nightwick nw_assets)
+
+# The art pipeline's own tests (packing, shadow frames, determinism).
+if(NW_BUILD_TESTS)
+  add_test(NAME art_tool_tests
+           COMMAND ${Python3_EXECUTABLE} -B -m unittest discover -s ${CMAKE_SOURCE_DIR}/tools/art/tests
+                   -t ${CMAKE_SOURCE_DIR}/tools/art
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+endif()

@@ -124,7 +124,9 @@ TEST(Shake, AlongXTwiceForHalfAndHalfSecondEndsAfterTwoSecondsWhereItStarted) {
       EXPECT_EQ(shake->RepeatsLeft(), 1);
       EXPECT_NEAR(p.x, start.x, 1e-5);
     }
-    if (frame == 119) ASSERT_NE(f.obj->GetComponent<ShakeAction>(), nullptr);
+    if (frame == 119) {
+      ASSERT_NE(f.obj->GetComponent<ShakeAction>(), nullptr);
+    }
   }
   EXPECT_GT(maxOffset, 0.0f);
   EXPECT_LE(maxOffset, 0.5f);  // at most strength x half a second
