@@ -1,0 +1,41 @@
+#pragma once
+// A button that reports being held: true when a pointer presses it, true again once in every later frame
+// while it is held, false when the last pointer lets go (or the button is disabled while held).
+#include <cstdint>
+#include <functional>
+
+#include "nw/ui/Button.h"
+
+namespace nw::ui {
+
+class HoldButton : public Button {
+ public:
+  /// Whether a pointer holds it now.
+  bool IsHeld() const { return held_; }
+  /// Calls `fn(true)` on the press and once each later frame while held, `fn(false)` on release.
+  ListenerHandle AddHoldListener(std::function<void(bool)> fn) { return hold_.Add(std::move(fn)); }
+  /// Stops a hold listener.
+  bool RemoveHoldListener(ListenerHandle id) { return hold_.Remove(id); }
+  /// Calls `fn` when it becomes held.
+  ListenerHandle AddPressedListener(std::function<void()> fn) { return pressed_.Add(std::move(fn)); }
+  /// Stops a pressed listener.
+  bool RemovePressedListener(ListenerHandle id) { return pressed_.Remove(id); }
+  /// Calls `fn` when it stops being held.
+  ListenerHandle AddReleasedListener(std::function<void()> fn) { return released_.Add(std::move(fn)); }
+  /// Stops a released listener.
+  bool RemoveReleasedListener(ListenerHandle id) { return released_.Remove(id); }
+
+  void OnPointerDown(const PointerEvent& e) override;
+  void OnPointerUp(const PointerEvent& e) override;
+  void OnUpdate() override;
+  void OnDisable() override;
+
+ private:
+  void Release();
+  Listeners<bool> hold_;
+  Listeners<> pressed_, released_;
+  bool held_ = false;
+  uint64_t pressFrame_ = 0;
+};
+
+}  // namespace nw::ui

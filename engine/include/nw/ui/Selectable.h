@@ -1,0 +1,118 @@
+#pragma once
+// The base of every interactive widget: interactable switch, the visual state (normal, highlighted,
+// pressed, selected by keys or pad, disabled) and its transition on a target graphic: a colour tint faded
+// on unscaled time, or a sprite swap on a target Image.
+#include <span>
+#include <string>
+
+#include "nw/core/Component.h"
+#include "nw/core/Fields.h"
+#include "nw/core/Handle.h"
+#include "nw/ui/Graphic.h"
+#include "nw/ui/PointerHandler.h"
+
+namespace nw::ui {
+
+class Image;
+
+/// How a widget shows its state.
+enum class Transition { None, ColorTint, SpriteSwap };
+/// Names for content files.
+std::span<const EnumEntry<Transition>> EnumEntries(Transition);
+
+/// The visual state of a widget.
+enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+
+/// Sprites (atlas names) of a sprite-swap transition; an empty name shows the image's own sprite.
+struct SpriteState {
+  std::string highlighted, pressed, selected, disabled;
+  bool operator==(const SpriteState&) const = default;
+};
+
+class Selectable : public Component, public PointerHandler {
+ public:
+  /// Serialized fields: _Interactable, _Navigable, _Transition, _TargetGraphic, the five colours,
+  /// _FadeDuration and the four sprites of a sprite swap.
+  static void DescribeFields(FieldTable<Selectable>& t);
+
+  /// Own switch, active and enabled, and every canvas group above allows interaction.
+  bool IsInteractable() const;
+  /// Sets the own switch.
+  void SetInteractable(bool on);
+  /// Whether keys and pad may move the focus to it.
+  bool IsNavigable() const { return _Navigable; }
+  /// Includes or leaves it out of key and pad navigation.
+  void SetNavigable(bool on) { _Navigable = on; }
+  /// The graphic the transition acts on (the first Graphic on the object unless set).
+  Graphic* TargetGraphic() const;
+  /// Replaces the target graphic.
+  void SetTargetGraphic(Graphic* graphic);
+  /// The target graphic when it is an Image.
+  Image* TargetImage() const;
+  /// The transition kind.
+  Transition GetTransition() const { return _Transition; }
+  /// Switches the transition kind.
+  void SetTransition(Transition t);
+  /// The sprites of a sprite swap.
+  SpriteState GetSpriteState() const;
+  /// Replaces the sprites of a sprite swap.
+  void SetSpriteState(const SpriteState& s);
+
+  /// The state shown now.
+  SelectionState CurrentState() const;
+  /// A pointer holds it down and is over it.
+  bool IsPressed() const { return pressers_ > 0 && hovers_ > 0; }
+  /// Some pointer holds it down (over it or not).
+  bool IsHeldDown() const { return pressers_ > 0; }
+  /// Keys or pad focused it.
+  bool IsFocused() const { return focused_; }
+
+  /// Confirm (Enter, Space, the pad's south button) while focused.
+  virtual void OnSubmit() {}
+  /// A navigation move while focused; true when the widget used it (a slider changing its value).
+  virtual bool OnMove(MoveDirection) { return false; }
+  /// Called by the event system when the focus arrives or leaves.
+  void SetFocused(bool focused);
+
+  bool AcceptsPointer() const override { return IsInteractable(); }
+  void OnPointerEnter(const PointerEvent&) override;
+  void OnPointerExit(const PointerEvent&) override;
+  void OnPointerDown(const PointerEvent&) override;
+  void OnPointerUp(const PointerEvent&) override;
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  /// Advances the colour fade on unscaled time.
+  void OnUpdate() override;
+
+  // serialized fields
+  bool _Interactable = true;
+  bool _Navigable = true;
+  Transition _Transition = Transition::ColorTint;
+  Handle<Graphic> _TargetGraphic;
+  Color _NormalColor = Color::White();
+  Color _HighlightedColor{0.96f, 0.96f, 0.96f, 1};
+  Color _PressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color _SelectedColor{0.96f, 0.96f, 0.96f, 1};
+  Color _DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  float _FadeDuration = 0.1f;  ///< seconds of real time
+  std::string _HighlightedSprite, _PressedSprite, _SelectedSprite, _DisabledSprite;
+
+ protected:
+  /// Shows the current state on the target (at once, or fading the tint).
+  void RefreshState(bool instant = false);
+
+ private:
+  Color TargetTint(SelectionState s) const;
+  int pressers_ = 0;
+  int hovers_ = 0;
+  bool focused_ = false;
+  Color tintFrom_ = Color::White();
+  Color tintTo_ = Color::White();
+  float fadeTime_ = 0;
+  bool fading_ = false;
+  bool shownInteractable_ = true;
+};
+
+}  // namespace nw::ui

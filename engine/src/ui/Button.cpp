@@ -1,0 +1,17 @@
+#include "nw/ui/Button.h"
+
+namespace nw::ui {
+
+void Button::Click() {
+  if (IsInteractable()) clicks_.Invoke();
+}
+
+void Button::OnPointerClick(const PointerEvent&) {
+  Click();
+}
+
+void Button::OnSubmit() {
+  Click();
+}
+
+}  // namespace nw::ui
