@@ -1,0 +1,162 @@
+#include "actors/GamePad.h"
+
+#include <array>
+
+#include "framework/Singleton.h"
+#include "nw/core/Engine.h"
+#include "nw/core/Time.h"
+#include "nw/input/Input.h"
+
+namespace nightwick {
+
+namespace {
+
+bool AnyHeld(const nw::Input& input, std::initializer_list<SDL_Scancode> keys) {
+  for (SDL_Scancode k : keys)
+    if (input.KeyHeld(k)) return true;
+  return false;
+}
+
+float Sign(float v) {
+  return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
+
+}  // namespace
+
+std::span<const nw::EnumEntry<GamePad::COMMAND_TYPE>> EnumEntries(GamePad::COMMAND_TYPE) {
+  static constexpr std::array<nw::EnumEntry<GamePad::COMMAND_TYPE>, 3> kEntries{{
+      {"MOVE", GamePad::COMMAND_TYPE::MOVE},
+      {"JUMP", GamePad::COMMAND_TYPE::JUMP},
+      {"DASH", GamePad::COMMAND_TYPE::DASH},
+  }};
+  return kEntries;
+}
+
+void GamePad::DescribeFields(nw::FieldTable<GamePad>& t) {
+  t.Field("_MoveButtonArea", &GamePad::_MoveButtonArea)
+      .Field("_JumpButtonArea", &GamePad::_JumpButtonArea)
+      .Field("_LeftButton", &GamePad::_LeftButton)
+      .Field("_RightButton", &GamePad::_RightButton)
+      .Field("_JumpButton", &GamePad::_JumpButton)
+      .Field("_LeftButtonNormalState", &GamePad::_LeftButtonNormalState)
+      .Field("_LeftButtonPressedState", &GamePad::_LeftButtonPressedState)
+      .Field("_RightButtonNormalState", &GamePad::_RightButtonNormalState)
+      .Field("_RightButtonPressedState", &GamePad::_RightButtonPressedState)
+      .Field("_JumpButtonNormalState", &GamePad::_JumpButtonNormalState)
+      .Field("_JumpButtonPressedState", &GamePad::_JumpButtonPressedState)
+      .Field("_DashMinTime", &GamePad::_DashMinTime);
+}
+
+GamePad* GamePad::Instance(nw::World& world) {
+  return SingletonComponent<GamePad>::Instance(world);
+}
+
+float GamePad::GetCommand(COMMAND_TYPE cmd) const {
+  auto it = _commands.find(cmd);
+  return it == _commands.end() ? 0.0f : it->second;
+}
+
+void GamePad::OnCreate() {
+  _jumpCmdFired = false;
+  _jumpPressTime = 0;
+  _jumpCounter = 0;
+  _commands.try_emplace(COMMAND_TYPE::JUMP, 0.0f);
+  _commands.try_emplace(COMMAND_TYPE::MOVE, 0.0f);
+}
+
+void GamePad::OnStart() {
+  if (const GamePadRect* area = _MoveButtonArea.Get()) _moveButtonBounds = area->ScreenRect();
+  if (const GamePadRect* area = _JumpButtonArea.Get()) _jumpButtonBounds = area->ScreenRect();
+  if (const nw::Input* input = GetEngine().Get<nw::Input>())
+    _buttonsShown = input->LastDevice() == nw::InputDevice::Touch;
+  showButtons();
+}
+
+void GamePad::testPosition(nw::Vec2 p) {
+  if (_moveButtonBounds.Contains(p)) {
+    const float centre = _moveButtonBounds.x + _moveButtonBounds.w / 2;
+    SetCommand(COMMAND_TYPE::MOVE, p.x < centre ? -1.0f : 1.0f);
+  } else if (_jumpButtonBounds.Contains(p) && _jumpCounter <= 0) {
+    _jumpCounter = 1;
+  }
+}
+
+void GamePad::OnFixedUpdate() {
+  SetCommand(COMMAND_TYPE::MOVE, 0);
+  SetCommand(COMMAND_TYPE::JUMP, 0);
+
+  if (const nw::Input* input = GetEngine().Get<nw::Input>()) {
+    const bool phone = input->IsPhoneOrTablet();
+    if (!phone) {
+      if (AnyHeld(*input, {SDL_SCANCODE_A, SDL_SCANCODE_LEFT}))
+        SetCommand(COMMAND_TYPE::MOVE, -1);
+      else if (AnyHeld(*input, {SDL_SCANCODE_D, SDL_SCANCODE_RIGHT}))
+        SetCommand(COMMAND_TYPE::MOVE, 1);
+    }
+    // Controllers steer like the keyboard; held keys win.
+    const nw::Controllers& pads = input->Pads();
+    if (GetCommand(COMMAND_TYPE::MOVE) == 0) SetCommand(COMMAND_TYPE::MOVE, Sign(pads.Horizontal()));
+    if (pads.Jump().held) ++_jumpCounter;
+
+    // Touches in the order they began, so the last finger in the move area wins; lifted fingers no
+    // longer press anything.
+    for (const nw::Touch& touch : input->Touches())
+      if (touch.phase != nw::TouchPhase::Ended && touch.phase != nw::TouchPhase::Cancelled)
+        testPosition(touch.position);
+    if (!phone) {
+      if (input->MouseButton().held) testPosition(input->MousePosition());
+      if (AnyHeld(*input, {SDL_SCANCODE_W, SDL_SCANCODE_SPACE, SDL_SCANCODE_UP})) ++_jumpCounter;
+    }
+    updateButtonsShown(*input);
+  }
+
+  if (_jumpCounter <= 0) {
+    SetCommand(COMMAND_TYPE::JUMP, 0);
+    SetCommand(COMMAND_TYPE::DASH, 0);
+    _jumpPressTime = 0;
+    _jumpCmdFired = false;
+  } else {
+    _jumpPressTime += GetTime().FixedDeltaTime();
+    if (!_jumpCmdFired) SetCommand(COMMAND_TYPE::JUMP, 1);
+    if (_jumpPressTime > _DashMinTime) SetCommand(COMMAND_TYPE::DASH, _jumpPressTime);
+  }
+  _jumpCounter = 0;
+  showButtons();
+}
+
+void GamePad::updateButtonsShown(const nw::Input& input) {
+  switch (input.LastDevice()) {
+    case nw::InputDevice::Touch:
+      _buttonsShown = true;
+      break;
+    case nw::InputDevice::Controller:
+      _buttonsShown = false;
+      break;
+    case nw::InputDevice::KeyboardMouse:
+      // The mouse plays the on-screen buttons like a finger; a key press puts them away again.
+      if (input.MouseButton().pressed) _mouseInUse = true;
+      for (SDL_Scancode k : {SDL_SCANCODE_A, SDL_SCANCODE_D, SDL_SCANCODE_W, SDL_SCANCODE_SPACE,
+                             SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP})
+        if (input.KeyPressed(k)) _mouseInUse = false;
+      _buttonsShown = _mouseInUse;
+      break;
+  }
+}
+
+void GamePad::showButtons() {
+  const float move = GetCommand(COMMAND_TYPE::MOVE);
+  if (GamePadImage* left = _LeftButton.Get()) {
+    left->SetSprite(move < 0 ? _LeftButtonPressedState : _LeftButtonNormalState);
+    left->SetVisible(_buttonsShown);
+  }
+  if (GamePadImage* right = _RightButton.Get()) {
+    right->SetSprite(move > 0 ? _RightButtonPressedState : _RightButtonNormalState);
+    right->SetVisible(_buttonsShown);
+  }
+  if (GamePadImage* jump = _JumpButton.Get()) {
+    jump->SetSprite(GetCommand(COMMAND_TYPE::JUMP) > 0 ? _JumpButtonPressedState : _JumpButtonNormalState);
+    jump->SetVisible(_buttonsShown);
+  }
+}
+
+}  // namespace nightwick

@@ -1,0 +1,96 @@
+#pragma once
+// The one input component of a run. Every physics step it turns keys, controllers, touches and the
+// mouse into three commands (move, jump, dash) that the hero reads in its own step, and shows the
+// on-screen left, right and jump buttons pressed or released. The buttons are drawn only while the
+// player uses touch; keys and controllers hide them. One press of the jump input yields at most one
+// jump: the hero consumes it, and the next jump needs a new press.
+#include <map>
+#include <span>
+#include <string>
+
+#include "actors/GamePadImage.h"
+#include "actors/GamePadRect.h"
+#include "nw/core/Component.h"
+#include "nw/core/Fields.h"
+#include "nw/core/Handle.h"
+#include "nw/core/Math.h"
+
+namespace nw {
+class Input;
+class World;
+}  // namespace nw
+
+namespace nightwick {
+
+/// Input to commands; see the file comment.
+class GamePad : public nw::Component {
+ public:
+  /// The commands the pad offers.
+  enum class COMMAND_TYPE : int32_t {
+    MOVE = 0,  ///< -1 left, 0 none, +1 right
+    JUMP = 1,  ///< 1 while a jump is requested and not yet used
+    DASH = 2,  ///< seconds the jump input has been held, once longer than _DashMinTime; else 0
+  };
+
+  /// The pad of the running world, or nullptr.
+  static GamePad* Instance(nw::World& world);
+
+  /// The value of a command (0 for one never written).
+  float GetCommand(COMMAND_TYPE cmd) const;
+  /// Sets the value of a command.
+  void SetCommand(COMMAND_TYPE cmd, float value) { _commands[cmd] = value; }
+  /// Marks the jump of the current press as used; JUMP stays 0 until the input is released and pressed again.
+  void ConsumeJumpCmd() { _jumpCmdFired = true; }
+
+  /// Seconds the jump input has been held in the current press.
+  float JumpPressTime() const { return _jumpPressTime; }
+  /// Whether the on-screen buttons are drawn now.
+  bool ButtonsShown() const { return _buttonsShown; }
+  /// Screen rectangle of the move area (pixels), computed on the first frame.
+  nw::Rect MoveButtonBounds() const { return _moveButtonBounds; }
+  /// Screen rectangle of the jump area (pixels), computed on the first frame.
+  nw::Rect JumpButtonBounds() const { return _jumpButtonBounds; }
+
+  /// Serialized fields: "_MoveButtonArea", "_JumpButtonArea", "_LeftButton", "_RightButton",
+  /// "_JumpButton", the six "_...NormalState" / "_...PressedState" sprite names, "_DashMinTime".
+  static void DescribeFields(nw::FieldTable<GamePad>& t);
+
+  nw::Handle<GamePadRect> _MoveButtonArea;  ///< touch area of both arrow buttons
+  nw::Handle<GamePadRect> _JumpButtonArea;  ///< touch area of the jump button
+  nw::Handle<GamePadImage> _LeftButton;     ///< left arrow picture
+  nw::Handle<GamePadImage> _RightButton;    ///< right arrow picture
+  nw::Handle<GamePadImage> _JumpButton;     ///< jump picture
+  std::string _LeftButtonNormalState;       ///< sprite of the released left button
+  std::string _LeftButtonPressedState;      ///< sprite of the pressed left button
+  std::string _RightButtonNormalState;      ///< sprite of the released right button
+  std::string _RightButtonPressedState;     ///< sprite of the pressed right button
+  std::string _JumpButtonNormalState;       ///< sprite of the released jump button
+  std::string _JumpButtonPressedState;      ///< sprite of the pressed jump button
+  float _DashMinTime = 0.1f;                ///< hold time (seconds) after which DASH is raised
+
+ protected:
+  void OnCreate() override;
+  /// Computes both screen rectangles (once: later layout changes are not seen).
+  void OnStart() override;
+  /// The evaluation of one physics step.
+  void OnFixedUpdate() override;
+
+ private:
+  void testPosition(nw::Vec2 screenPos);
+  void updateButtonsShown(const nw::Input& input);
+  void showButtons();
+
+  float _jumpPressTime = 0;
+  int32_t _jumpCounter = 0;
+  bool _jumpCmdFired = false;
+  std::map<COMMAND_TYPE, float> _commands;
+  nw::Rect _moveButtonBounds;
+  nw::Rect _jumpButtonBounds;
+  bool _buttonsShown = false;
+  bool _mouseInUse = false;
+};
+
+/// Content names of the commands ("MOVE", "JUMP", "DASH").
+std::span<const nw::EnumEntry<GamePad::COMMAND_TYPE>> EnumEntries(GamePad::COMMAND_TYPE);
+
+}  // namespace nightwick
