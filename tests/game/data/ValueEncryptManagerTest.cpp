@@ -9,12 +9,14 @@ namespace {
 
 class StoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // A fresh process-wide store per test, keyed before use.
+  static ValueEncryptManager& Fresh() {
     Singleton<ValueEncryptManager>::Destroy();
     ValueEncryptManager::Instance().SetEncryptionKey("a test key of 27 characters");
+    return ValueEncryptManager::Instance();
   }
   void TearDown() override { Singleton<ValueEncryptManager>::Destroy(); }
-  ValueEncryptManager& store = ValueEncryptManager::Instance();
+  ValueEncryptManager& store = Fresh();
 };
 
 TEST_F(StoreTest, WholeNumbersReadBack) {
