@@ -20,7 +20,9 @@ class Button : public Selectable {
   /// Clicks it from code: the listeners run when it is interactable.
   void Click();
 
+  /// Clicks when a press on it is released over it.
   void OnPointerClick(const PointerEvent&) override;
+  /// Clicks when confirmed by keys or pad.
   void OnSubmit() override;
 
  private:

@@ -27,11 +27,13 @@ class Canvas : public Component {
   /// Whether another canvas lies above this one (it is then drawn as part of that one).
   bool IsNested() const;
 
+  /// Joins the event system's drawing list.
   void OnEnable() override;
+  /// Leaves the drawing list.
   void OnDisable() override;
 
   // serialized fields
-  int _SortOrder = 0;
+  int _SortOrder = 0;                    ///< see SortOrder
   Vec2 _ReferenceResolution{1136, 640};  ///< canvas units across the designed screen
 };
 

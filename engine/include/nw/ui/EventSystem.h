@@ -37,19 +37,21 @@ inline constexpr int kUiOverlayOrder = 0;
 
 /// One drawn element of the UI this frame, in drawing order.
 struct UiNode {
-  Graphic* graphic = nullptr;
-  Rect rect;                 ///< designed-screen pixels, y down
-  Vec2 scale{1, 1};          ///< screen pixels per canvas unit
-  std::optional<Rect> clip;  ///< masks above it, intersected
-  float alpha = 1;           ///< canvas groups above it, multiplied
-  bool raycast = false;      ///< pointers stop at it
+  Graphic* graphic = nullptr;  ///< valid during the frame it was collected in
+  Rect rect;                   ///< designed-screen pixels, y down
+  Vec2 scale{1, 1};            ///< screen pixels per canvas unit
+  std::optional<Rect> clip;    ///< masks above it, intersected
+  float alpha = 1;             ///< canvas groups above it, multiplied
+  bool raycast = false;        ///< pointers stop at it
 };
 
 class EventSystem final : public Module {
  public:
   /// Uses `engine`'s Input and Renderer (found now or at the first frame).
   explicit EventSystem(Engine& engine);
+  /// Leaves the callbacks it gave to other modules harmless (they may outlive it).
   ~EventSystem() override;
+  /// One per engine: not copyable.
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
 

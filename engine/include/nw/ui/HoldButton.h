@@ -25,9 +25,13 @@ class HoldButton : public Button {
   /// Stops a released listener.
   bool RemoveReleasedListener(ListenerHandle id) { return released_.Remove(id); }
 
+  /// Becomes held (once, however many fingers press it).
   void OnPointerDown(const PointerEvent& e) override;
+  /// Lets go when the last pointer lets go.
   void OnPointerUp(const PointerEvent& e) override;
+  /// Reports being held in every frame after the press.
   void OnUpdate() override;
+  /// Lets go: a hidden button is not held.
   void OnDisable() override;
 
  private:

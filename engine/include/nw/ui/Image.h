@@ -46,7 +46,9 @@ class Image : public Graphic {
   /// Switches between simple and sliced drawing.
   void SetType(ImageType type) { _Type = type; }
 
+  /// Draws the sprite (or a filled rectangle) tinted by the colour.
   void Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha) override;
+  /// Looks up the sprite named in content.
   void OnCreate() override;
 
   // serialized fields

@@ -11,12 +11,12 @@ inline constexpr int64_t kMousePointerId = -1;
 
 /// One pointer's event.
 struct PointerEvent {
-  int64_t pointerId = kMousePointerId;
-  bool touch = false;      ///< a finger rather than the mouse
-  Vec2 position;           ///< designed-screen pixels, origin top-left, y down
-  Vec2 delta;              ///< movement since the last event of this pointer, pixels, y down
-  Vec2 pressPosition;      ///< where the pointer went down, pixels
-  bool cancelled = false;  ///< the press ended without a release (system cancel, drag took over)
+  int64_t pointerId = kMousePointerId;  ///< kMousePointerId or the finger id
+  bool touch = false;                   ///< a finger rather than the mouse
+  Vec2 position;                        ///< designed-screen pixels, origin top-left, y down
+  Vec2 delta;                           ///< movement since the last event of this pointer, pixels, y down
+  Vec2 pressPosition;                   ///< where the pointer went down, pixels
+  bool cancelled = false;               ///< the press ended without a release (system cancel, drag took over)
 };
 
 /// Direction of a navigation move (arrow keys, d-pad).
@@ -26,6 +26,7 @@ enum class MoveDirection { Left, Right, Up, Down };
 /// under a pointer upwards, the first active and enabled handler that accepts pointers.
 class PointerHandler {
  public:
+  /// Handlers are destroyed through their components.
   virtual ~PointerHandler() = default;
   /// Whether it takes pointers now (a widget that is not interactable lets them reach its parents).
   virtual bool AcceptsPointer() const { return true; }

@@ -72,10 +72,10 @@ class RectTransform : public Component {
   static std::optional<RectFrame> FrameOf(const GameObject& object);
 
   // serialized fields
-  Vec2 _AnchorMin{0.5f, 0.5f};
-  Vec2 _AnchorMax{0.5f, 0.5f};
-  Vec2 _Pivot{0.5f, 0.5f};
-  Vec2 _SizeDelta{100, 100};
+  Vec2 _AnchorMin{0.5f, 0.5f};  ///< see AnchorMin
+  Vec2 _AnchorMax{0.5f, 0.5f};  ///< see AnchorMax
+  Vec2 _Pivot{0.5f, 0.5f};      ///< see Pivot
+  Vec2 _SizeDelta{100, 100};    ///< see SizeDelta
 };
 
 }  // namespace nw::ui

@@ -47,11 +47,17 @@ class ScrollView : public Component, public PointerHandler {
   /// Stops one listener.
   bool RemoveValueChangedListener(ListenerHandle id) { return changed_.Remove(id); }
 
+  /// Takes drags, also those that start on widgets inside it.
   bool HandlesDrag() const override { return true; }
+  /// Starts following the pointer.
   void OnBeginDrag(const PointerEvent& e) override;
+  /// Moves the content with the pointer (stretching or stopping at the ends).
   void OnDrag(const PointerEvent& e) override;
+  /// Lets the content coast and spring back.
   void OnEndDrag(const PointerEvent& e) override;
+  /// Inertia and springing, on unscaled time.
   void OnUpdate() override;
+  /// Stops any drag or movement.
   void OnDisable() override;
 
   // serialized fields

@@ -25,7 +25,9 @@ enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
 /// Sprites (atlas names) of a sprite-swap transition; an empty name shows the image's own sprite.
 struct SpriteState {
+  /// Sprite names per state.
   std::string highlighted, pressed, selected, disabled;
+  /// Same sprites.
   bool operator==(const SpriteState&) const = default;
 };
 
@@ -74,14 +76,22 @@ class Selectable : public Component, public PointerHandler {
   /// Called by the event system when the focus arrives or leaves.
   void SetFocused(bool focused);
 
+  /// Takes pointers only while interactable.
   bool AcceptsPointer() const override { return IsInteractable(); }
+  /// Highlights.
   void OnPointerEnter(const PointerEvent&) override;
+  /// Ends the highlight (and the pressed look).
   void OnPointerExit(const PointerEvent&) override;
+  /// Shows the pressed look.
   void OnPointerDown(const PointerEvent&) override;
+  /// Ends the pressed look.
   void OnPointerUp(const PointerEvent&) override;
 
+  /// Takes the object's first graphic as target when none is set.
   void OnCreate() override;
+  /// Shows the current state at once.
   void OnEnable() override;
+  /// Forgets pointers and focus.
   void OnDisable() override;
   /// Advances the colour fade on unscaled time.
   void OnUpdate() override;

@@ -42,10 +42,15 @@ class Slider : public Selectable {
   /// Stops one listener.
   bool RemoveValueChangedListener(ListenerHandle id) { return changed_.Remove(id); }
 
+  /// Drags move the value rather than a scroll view above.
   bool HandlesDrag() const override { return true; }
+  /// Jumps to the pressed point.
   void OnPointerDown(const PointerEvent& e) override;
+  /// Follows the pointer.
   void OnDrag(const PointerEvent& e) override;
+  /// Steps the value along its direction (a tenth of the range, or 1).
   bool OnMove(MoveDirection d) override;
+  /// Places the fill and the handle.
   void OnEnable() override;
 
   // serialized fields

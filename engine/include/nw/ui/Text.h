@@ -35,6 +35,7 @@ class Text : public Graphic {
   /// Size the text needs at its font size, canvas units (unwrapped; 0 × 0 without a renderer).
   Vec2 PreferredSize() const;
 
+  /// Draws the text aligned in the rectangle, at the font size scaled to the screen.
   void Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha) override;
 
   // serialized fields

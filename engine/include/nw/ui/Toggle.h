@@ -28,8 +28,11 @@ class Toggle : public Selectable {
   /// Stops every listener.
   void RemoveAllValueChangedListeners() { changed_.Clear(); }
 
+  /// Flips the value.
   void OnPointerClick(const PointerEvent&) override;
+  /// Flips the value.
   void OnSubmit() override;
+  /// Shows the value.
   void OnEnable() override;
 
   // serialized fields
