@@ -3,6 +3,7 @@
 #include "nw/core/Engine.h"
 #include "nw/physics/Physics.h"
 #include "nw/render/Renderer.h"
+#include "nw/ui/Ui.h"
 
 namespace nw {
 
@@ -12,6 +13,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   RegisterPhysicsComponents(registry);
   RegisterAudioComponents(registry);
   RegisterAnimComponents(registry);
+  RegisterUiComponents(registry);
 }
 
 }  // namespace nw

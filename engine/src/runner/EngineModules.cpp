@@ -13,6 +13,7 @@
 #include "nw/render/Camera.h"
 #include "nw/render/Renderer.h"
 #include "nw/tween/Tweens.h"
+#include "nw/ui/EventSystem.h"
 
 namespace nw {
 
@@ -76,6 +77,8 @@ bool EngineModules::Create(Engine& engine, const RunOptions& opts, std::string& 
     return false;
   }
   input->SetScreenSize(renderer->ScreenWidth(), renderer->ScreenHeight());
+  // UI after the renderer: its canvases draw in the renderer's overlay pass.
+  ui = &engine.AddModule(std::make_unique<ui::EventSystem>(engine));
   renderer->SetAutoDraw(!opts.headless);
 
   debugShapes_ = opts.debugPhysics;

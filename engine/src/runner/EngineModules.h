@@ -18,6 +18,9 @@ class Animation;
 class Tweens;
 class Audio;
 class Renderer;
+namespace ui {
+class EventSystem;
+}
 
 struct EngineModules {
   Platform* platform = nullptr;
@@ -28,6 +31,7 @@ struct EngineModules {
   Tweens* tweens = nullptr;
   Audio* audio = nullptr;
   Renderer* renderer = nullptr;
+  ui::EventSystem* ui = nullptr;
   /// Called when F12 is pressed.
   std::function<void()> onScreenshotKey;
 
