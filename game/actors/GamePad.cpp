@@ -6,6 +6,8 @@
 #include "nw/core/Engine.h"
 #include "nw/core/Time.h"
 #include "nw/input/Input.h"
+#include "nw/ui/Image.h"
+#include "nw/ui/RectTransform.h"
 
 namespace nightwick {
 
@@ -65,8 +67,8 @@ void GamePad::OnCreate() {
 }
 
 void GamePad::OnStart() {
-  if (const GamePadRect* area = _MoveButtonArea.Get()) _moveButtonBounds = area->ScreenRect();
-  if (const GamePadRect* area = _JumpButtonArea.Get()) _jumpButtonBounds = area->ScreenRect();
+  if (const nw::ui::RectTransform* area = _MoveButtonArea.Get()) _moveButtonBounds = area->ScreenRect();
+  if (const nw::ui::RectTransform* area = _JumpButtonArea.Get()) _jumpButtonBounds = area->ScreenRect();
   if (const nw::Input* input = GetEngine().Get<nw::Input>())
     _buttonsShown = input->LastDevice() == nw::InputDevice::Touch;
   showButtons();
@@ -143,20 +145,25 @@ void GamePad::updateButtonsShown(const nw::Input& input) {
   }
 }
 
+namespace {
+
+// Changing the sprite only when it differs keeps the per-step call free of lookups.
+void ShowButton(nw::ui::Image* image, const std::string& sprite, bool shown) {
+  if (!image) return;
+  if (image->SpriteName() != sprite) image->SetSpriteByName(sprite);
+  if (image->Enabled() != shown) image->SetEnabled(shown);
+}
+
+}  // namespace
+
 void GamePad::showButtons() {
   const float move = GetCommand(COMMAND_TYPE::MOVE);
-  if (GamePadImage* left = _LeftButton.Get()) {
-    left->SetSprite(move < 0 ? _LeftButtonPressedState : _LeftButtonNormalState);
-    left->SetVisible(_buttonsShown);
-  }
-  if (GamePadImage* right = _RightButton.Get()) {
-    right->SetSprite(move > 0 ? _RightButtonPressedState : _RightButtonNormalState);
-    right->SetVisible(_buttonsShown);
-  }
-  if (GamePadImage* jump = _JumpButton.Get()) {
-    jump->SetSprite(GetCommand(COMMAND_TYPE::JUMP) > 0 ? _JumpButtonPressedState : _JumpButtonNormalState);
-    jump->SetVisible(_buttonsShown);
-  }
+  ShowButton(_LeftButton.Get(), move < 0 ? _LeftButtonPressedState : _LeftButtonNormalState, _buttonsShown);
+  ShowButton(_RightButton.Get(), move > 0 ? _RightButtonPressedState : _RightButtonNormalState,
+             _buttonsShown);
+  ShowButton(_JumpButton.Get(),
+             GetCommand(COMMAND_TYPE::JUMP) > 0 ? _JumpButtonPressedState : _JumpButtonNormalState,
+             _buttonsShown);
 }
 
 }  // namespace nightwick

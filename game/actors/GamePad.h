@@ -1,15 +1,15 @@
 #pragma once
 // The one input component of a run. Every physics step it turns keys, controllers, touches and the
 // mouse into three commands (move, jump, dash) that the hero reads in its own step, and shows the
-// on-screen left, right and jump buttons pressed or released. The buttons are drawn only while the
-// player uses touch; keys and controllers hide them. One press of the jump input yields at most one
-// jump: the hero consumes it, and the next jump needs a new press.
+// on-screen left, right and jump buttons (UI images) pressed or released. The touch areas are UI
+// rectangles tested against the raw pointer positions, so they may be larger than the pictures. The
+// buttons are drawn only while the player uses touch (or the mouse on them); keys and controllers hide them.
+// One press of the jump input yields at most one jump: the hero consumes it, and the next jump needs a new
+// press.
 #include <map>
 #include <span>
 #include <string>
 
-#include "actors/GamePadImage.h"
-#include "actors/GamePadRect.h"
 #include "nw/core/Component.h"
 #include "nw/core/Fields.h"
 #include "nw/core/Handle.h"
@@ -18,6 +18,10 @@
 namespace nw {
 class Input;
 class World;
+namespace ui {
+class Image;
+class RectTransform;
+}  // namespace ui
 }  // namespace nw
 
 namespace nightwick {
@@ -55,18 +59,18 @@ class GamePad : public nw::Component {
   /// "_JumpButton", the six "_...NormalState" / "_...PressedState" sprite names, "_DashMinTime".
   static void DescribeFields(nw::FieldTable<GamePad>& t);
 
-  nw::Handle<GamePadRect> _MoveButtonArea;  ///< touch area of both arrow buttons
-  nw::Handle<GamePadRect> _JumpButtonArea;  ///< touch area of the jump button
-  nw::Handle<GamePadImage> _LeftButton;     ///< left arrow picture
-  nw::Handle<GamePadImage> _RightButton;    ///< right arrow picture
-  nw::Handle<GamePadImage> _JumpButton;     ///< jump picture
-  std::string _LeftButtonNormalState;       ///< sprite of the released left button
-  std::string _LeftButtonPressedState;      ///< sprite of the pressed left button
-  std::string _RightButtonNormalState;      ///< sprite of the released right button
-  std::string _RightButtonPressedState;     ///< sprite of the pressed right button
-  std::string _JumpButtonNormalState;       ///< sprite of the released jump button
-  std::string _JumpButtonPressedState;      ///< sprite of the pressed jump button
-  float _DashMinTime = 0.1f;                ///< hold time (seconds) after which DASH is raised
+  nw::Handle<nw::ui::RectTransform> _MoveButtonArea;  ///< touch area of both arrow buttons
+  nw::Handle<nw::ui::RectTransform> _JumpButtonArea;  ///< touch area of the jump button
+  nw::Handle<nw::ui::Image> _LeftButton;              ///< left arrow picture
+  nw::Handle<nw::ui::Image> _RightButton;             ///< right arrow picture
+  nw::Handle<nw::ui::Image> _JumpButton;              ///< jump picture
+  std::string _LeftButtonNormalState;                 ///< sprite of the released left button
+  std::string _LeftButtonPressedState;                ///< sprite of the pressed left button
+  std::string _RightButtonNormalState;                ///< sprite of the released right button
+  std::string _RightButtonPressedState;               ///< sprite of the pressed right button
+  std::string _JumpButtonNormalState;                 ///< sprite of the released jump button
+  std::string _JumpButtonPressedState;                ///< sprite of the pressed jump button
+  float _DashMinTime = 0.1f;                          ///< hold time (seconds) after which DASH is raised
 
  protected:
   void OnCreate() override;

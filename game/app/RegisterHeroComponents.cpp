@@ -2,8 +2,6 @@
 // services, in a fixed order; the game's one registration function calls this after the actors'.
 #include "actors/Foot.h"
 #include "actors/GamePad.h"
-#include "actors/GamePadImage.h"
-#include "actors/GamePadRect.h"
 #include "actors/HeroActor.h"
 #include "actors/HeroAnimationState.h"
 #include "actors/MoveBehaviour.h"
@@ -15,14 +13,13 @@
 
 namespace nightwick {
 
-/// Registers every hero, pad and sprite-service component type with `registry` (needs "Actor" first).
+/// Registers every hero, pad and sprite-service component type with `registry` (needs "Actor" and the UI
+/// types first).
 void RegisterHeroComponents(nw::ComponentRegistry& registry) {
   registry.Register<HeroActor, Actor>("HeroActor");
   registry.Register<HeroAnimationState>("HeroAnimationState");
   registry.Register<MoveBehaviour>("MoveBehaviour");
   registry.Register<Foot>("Foot");
-  registry.Register<GamePadRect>("GamePadRect");
-  registry.Register<GamePadImage, GamePadRect>("GamePadImage");
   registry.Register<GamePad>("GamePad");
   registry.Register<SpriteManager>("SpriteManager");
   registry.Register<MaterialsManager>("MaterialsManager");

@@ -4,7 +4,8 @@
 
 #include "HeroTestFixture.h"
 #include "actors/GamePad.h"
-#include "actors/GamePadImage.h"
+#include "nw/ui/Image.h"
+#include "nw/ui/RectTransform.h"
 
 using namespace nightwick;
 using Cmd = GamePad::COMMAND_TYPE;
@@ -34,9 +35,10 @@ struct Pad : herotest::HeroFixture {
     HeroFixture::Step(n);
   }
   float Get(Cmd c) const { return pad->GetCommand(c); }
-  const std::string& Sprite(const char* child) const {
-    return pad->Object().FindChild(child)->GetComponent<GamePadImage>()->SpriteName();
+  nw::ui::Image* Button(const char* child) const {
+    return pad->Object().FindChild(child)->GetComponent<nw::ui::Image>();
   }
+  const std::string& Sprite(const char* child) const { return Button(child)->SpriteName(); }
   GamePad* pad = nullptr;
   uint64_t framesRun = 0;
 };
@@ -52,10 +54,11 @@ TEST_F(Pad, TemplateAreasAreLargerThanTheirButtons) {
   const nw::Rect move = pad->MoveButtonBounds(), jump = pad->JumpButtonBounds();
   EXPECT_EQ(move, (nw::Rect{0, 380, 380, 260}));
   for (const char* b : {"LeftButton", "RightButton"}) {
-    const nw::Rect r = pad->Object().FindChild(b)->GetComponent<GamePadImage>()->ScreenRect();
+    const nw::Rect r = pad->Object().FindChild(b)->GetComponent<nw::ui::RectTransform>()->ScreenRect();
     EXPECT_TRUE(move.Contains({r.x, r.y}) && move.Contains({r.x + r.w - 1, r.y + r.h - 1})) << b;
   }
-  const nw::Rect j = pad->Object().FindChild("JumpButton")->GetComponent<GamePadImage>()->ScreenRect();
+  const nw::Rect j =
+      pad->Object().FindChild("JumpButton")->GetComponent<nw::ui::RectTransform>()->ScreenRect();
   EXPECT_GT(jump.w * jump.h, 4 * j.w * j.h);
   EXPECT_TRUE(jump.Contains({j.x + j.w / 2, j.y + j.h / 2}));
 }
@@ -178,8 +181,10 @@ TEST_F(Pad, ButtonsShowForTouchAndHideForKeysAndControllers) {
   input->SetPhoneOverride(true);
   Script(std::string("0 touch down 1 ") + kRight + "\n" + "0 touch down 2 " + kJump + "\n" +
          "1 touch up 1\n1 touch up 2\n2 key down D\n3 touch down 1 " + kLeft + "\n4 pad down south\n");
+  EXPECT_FALSE(Button("JumpButton")->Enabled()) << "hidden until touch is seen";
   Step();
   EXPECT_TRUE(pad->ButtonsShown());
+  EXPECT_TRUE(Button("JumpButton")->Enabled());
   EXPECT_EQ(Sprite("RightButton"), "ui_touch_right_pressed");
   EXPECT_EQ(Sprite("LeftButton"), "ui_touch_left_normal");
   EXPECT_EQ(Sprite("JumpButton"), "ui_touch_jump_pressed");
@@ -193,7 +198,7 @@ TEST_F(Pad, ButtonsShowForTouchAndHideForKeysAndControllers) {
   EXPECT_EQ(Sprite("LeftButton"), "ui_touch_left_pressed");
   Step();
   EXPECT_FALSE(pad->ButtonsShown()) << "a controller was used";
-  EXPECT_FALSE(pad->Object().FindChild("JumpButton")->GetComponent<GamePadImage>()->Visible());
+  EXPECT_FALSE(Button("JumpButton")->Enabled());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "nw/input/Input.h"
 #include "nw/physics/Physics.h"
 #include "nw/render/Renderer.h"
+#include "nw/ui/Ui.h"
 #include "stage/SpriteManager.h"
 
 namespace nightwick {
@@ -33,6 +34,7 @@ inline std::filesystem::path RepoContent() {
 struct HeroFixture : actortest::ActorFixture, ::testing::Test {
   HeroFixture() {
     nw::RegisterRenderComponents(engine->Registry());
+    nw::RegisterUiComponents(engine->Registry());
     nightwick::RegisterHeroComponents(engine->Registry());
     input = &engine->AddModule(std::make_unique<nw::Input>());
     input->SetPhoneOverride(false);
