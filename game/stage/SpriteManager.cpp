@@ -89,8 +89,7 @@ void SpriteManager::BuildSpriteDict() {
 }
 
 const nw::Sprite* SpriteManager::GetSprite(std::string_view name) const {
-  // A transparent lookup would need a custom hasher; one short string per shadow and step is accepted.
-  auto it = _SpriteDict.find(std::string(name));
+  auto it = _SpriteDict.find(name);
   return it == _SpriteDict.end() ? nullptr : it->second;
 }
 

@@ -2,6 +2,7 @@
 // The sprite catalogue of the process: sprites by name (the shadows look up the shadow variant of the
 // hero's current sprite every physics step) and the body animator controller of each hero skin.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,8 +62,13 @@ class SpriteManager : public nw::Component {
   void OnStart() override;
 
  private:
+  /// Hashes texts and text views alike, so a lookup by view builds no string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
   void enter(const nw::Sprite* sprite);
-  std::unordered_map<std::string, const nw::Sprite*> _SpriteDict;
+  std::unordered_map<std::string, const nw::Sprite*, NameHash, std::equal_to<>> _SpriteDict;
 };
 
 }  // namespace nightwick

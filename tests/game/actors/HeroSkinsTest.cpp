@@ -1,6 +1,9 @@
 // Hero skins and their animator controllers, the sprite manager's skin lookup, render queues and the
 // outline; the death and revive of the real hero template driven by its animation.
+#include <SDL_image.h>
+
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "HeroTestFixture.h"
 #include "nw/anim/Animation.h"
@@ -46,6 +49,41 @@ TEST_F(Skins, GetHeroAnimatorEdgeCases) {
       EXPECT_FALSE(got.has_value()) << c.id;
     }
   }
+}
+
+TEST_F(Skins, SpriteCatalogueByNameAndPrefix) {
+  // A one-texture atlas of four sprites, among them a body frame and its shadow frame.
+  SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 16, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_EQ(IMG_SavePNG(png, (dir / "atlas.png").string().c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(png);
+  Write("atlas.json", R"({"texture": "atlas.png", "sprites": {
+    "hero00_run_00": {"rect": [0, 0, 4, 4]}, "hero00_run_影子_00": {"rect": [4, 0, 4, 4]},
+    "hero01_run_00": {"rect": [8, 0, 4, 4]}, "coin_00": {"rect": [12, 0, 4, 4]}}})");
+  nw::RendererConfig config;
+  config.loadAtlases = false;
+  auto& renderer = engine->AddModule(std::make_unique<nw::Renderer>(*engine, config));
+  ASSERT_TRUE(renderer.LoadAtlas(dir / "atlas.json"));
+
+  nw::GameObject* o = World().CreateObject("Sprites");
+  o->SetActive(false);
+  auto* sm = o->AddComponent<SpriteManager>();
+  sm->_AllSprites = {"hero00_*", "coin_00", "missing_00", "coin_00"};
+  o->SetActive(true);
+  Step();
+  EXPECT_EQ(sm->SpriteCount(), 3u);
+  ASSERT_NE(sm->GetSprite("hero00_run_影子_00"), nullptr);
+  EXPECT_EQ(sm->GetSprite("hero00_run_影子_00")->name, "hero00_run_影子_00");
+  EXPECT_NE(sm->GetSprite("coin_00"), nullptr);
+  EXPECT_EQ(sm->GetSprite("hero01_run_00"), nullptr) << "loaded, but not in the catalogue";
+  EXPECT_EQ(sm->GetSprite("missing_00"), nullptr);
+  const auto warnings = Lines(nw::LogLevel::Warning);
+  EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                          [](const std::string& l) { return l.find("missing_00") != std::string::npos; }),
+            1);
+  EXPECT_EQ(std::count_if(
+                warnings.begin(), warnings.end(),
+                [](const std::string& l) { return l.find("coin_00] listed twice") != std::string::npos; }),
+            1);
 }
 
 TEST_F(Skins, RenderQueueConfigs) {
