@@ -1,0 +1,156 @@
+#include "app/GameApplication.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "app/GameAppCommands.h"
+#include "app/GamePlayCommands.h"
+#include "app/LaunchOptions.h"
+#include "app/SceneControl.h"
+#include "data/GameConfigs.h"
+#include "data/QualityManager.h"
+#include "data/ScrambleKeys.h"
+#include "data/ValueEncryptManager.h"
+#include "framework/LumControlCenter.h"
+#include "framework/Singleton.h"
+#include "nw/audio/Audio.h"
+#include "nw/core/Engine.h"
+#include "nw/core/Log.h"
+#include "nw/core/SceneManager.h"
+#include "nw/input/Input.h"
+#include "nw/prefs/PreferenceStore.h"
+#include "nw/tween/Tweens.h"
+#include "services/AdsManager.h"
+#include "services/ReplayService.h"
+
+namespace nightwick {
+
+namespace {
+constexpr int kTargetFrameRate = 60;
+}
+
+GameApplication::GameApplication() = default;
+GameApplication::~GameApplication() = default;
+
+GameApplication* GameApplication::Instance(nw::World& world) {
+  return SingletonComponent<GameApplication>::Instance(world);
+}
+
+SceneControl* GameApplication::ActiveScene() const {
+  return _activeScene.Get();
+}
+
+void GameApplication::SetActiveScene(SceneControl* scene) {
+  _activeScene = scene;
+}
+
+GameData& GameApplication::CurrentAccount() {
+  if (!_gameData) {
+    nw::PreferenceStore* store = GetEngine().Get<nw::PreferenceStore>();
+    if (!store) {
+      _ownStore = std::make_unique<nw::PreferenceStore>();
+      store = _ownStore.get();
+    }
+    _gameData = std::make_unique<GameData>(*store);
+  }
+  return *_gameData;
+}
+
+void GameApplication::OnCreate() {
+  if (SingletonComponent<GameApplication>::DestroyExtraObjects(*this)) return;
+  GameAppCommands::RegisterAll(*this);
+  _ownsCommands = true;
+  // A new player's inventory; saved data loaded during start-up replaces it.
+  CurrentAccount().Inventory().Init(GetEngine().Rng());
+  LumControlCenter::Instance().ExecuteCommand(GameAppCommands::INIT);
+  startRequestedRun();
+}
+
+void GameApplication::InitApp() {
+  BeforeEverything();
+  if (nw::Audio* audio = GetEngine().Get<nw::Audio>()) audio->SetPaused(false);
+}
+
+void GameApplication::BeforeEverything() {
+  nw::Engine& engine = GetEngine();
+  nw::Log::SetEnabled(false);
+
+  ScrambleKeys keys;
+  std::string keyError;
+  const bool keyed = ScrambleKeys::Load(engine.GetContent(), keys, &keyError);
+  if (keyed) {
+    ValueEncryptManager::Instance().SetEncryptionKey(keys.startupKey);
+  } else {
+    // Reading or writing saves under another key would damage them: run without touching them, and stop.
+    std::fprintf(stderr, "nightwick: cannot read the save key (%s); quitting without touching saved data\n",
+                 keyError.c_str());
+    engine.Quit();
+  }
+
+  engine.GetTime().SetTargetFrameRate(kTargetFrameRate);
+  // Our tween module always recycles its slots and drops tweens whose targets are gone (the safe mode);
+  // it only has to be there.
+  if (!nw::Tweens::Of(engine)) nw::Log::Warning("No tween module: screen animations will not run");
+
+  AdsManager::Init();
+  AdsManager::LoadInterstitial();
+  AdsManager::LoadVideoAds();
+  ReplayService::Instance().InitService();
+  GamePlayCommands::RegisterAll(GetWorld());
+  GameConfigs::Init(engine);
+  if (keyed) CurrentAccount().load();
+}
+
+void GameApplication::StartApp() {
+  if (QualityManager* quality = QualityManager::Instance(GetWorld()))
+    quality->SetCurrentQualityLevel(QualityLevel::LOW);
+}
+
+void GameApplication::startRequestedRun() {
+  const LaunchOptions* options = GetEngine().Get<LaunchOptions>();
+  if (!options || !options->startLevel || GetEngine().QuitRequested()) return;
+  _selectLevel = *options->startLevel;
+  LumControlCenter::Instance().ExecuteCommand(GameAppCommands::PLAY_GAME);
+}
+
+void GameApplication::LoadScene(const std::string& sceneName, bool activeAfterLoad,
+                                LoadCallback loadCallback) {
+  if (_loadingInProgress) return;
+  _loadingInProgress = true;
+  _loadOperation = GetEngine().Scenes().LoadAsync(sceneName);
+  _loadOperation->SetAllowSceneActivation(activeAfterLoad);
+  _loadCallback = std::move(loadCallback);
+}
+
+void GameApplication::ActivateNextSceneOnLoad(bool allow) {
+  if (_loadOperation) _loadOperation->SetAllowSceneActivation(allow);
+}
+
+void GameApplication::OnUpdate() {
+  if (const nw::Input* input = GetEngine().Get<nw::Input>())
+    if (input->KeyHeld(SDL_SCANCODE_ESCAPE) || input->KeyHeld(SDL_SCANCODE_AC_BACK)) GetEngine().Quit();
+
+  if (!_loadOperation) return;
+  if (_loadCallback) {
+    LoadCallback callback = _loadCallback;
+    if (_loadOperation->IsDone()) _loadCallback = nullptr;
+    callback(*_loadOperation);
+  }
+  // A scene that failed to build brings no controller to end the load; without this no load could
+  // ever start again.
+  if (_loadingInProgress && _loadOperation->Failed()) {
+    nw::Log::Warning("Scene [{0}] failed to load: {1}", _loadOperation->SceneName(), _loadOperation->Error());
+    _loadingInProgress = false;
+  }
+}
+
+void GameApplication::OnDestroy() {
+  if (!_ownsCommands) return;
+  GameAppCommands::UnregisterAll();
+  GamePlayCommands::UnregisterAll();
+  GameConfigs::Release(GetEngine());
+  _ownsCommands = false;
+}
+
+}  // namespace nightwick

@@ -1,0 +1,67 @@
+#pragma once
+// The base of every scene controller. While enabled it is the application's active scene and observes
+// the events it names; on its first frame it ends the scene load in progress, removes the banner and
+// starts the scene's music from its music list.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/SoundEnum.h"
+#include "framework/LumEventObserver.h"
+#include "nw/core/Component.h"
+#include "nw/core/Fields.h"
+
+namespace nightwick {
+
+/// A scene controller; see the top of this file.
+class SceneControl : public nw::Component, public ILumEventObserverEx {
+ public:
+  /// The scene name of the base class (derived controllers have their own).
+  static constexpr const char* SceneName = "";
+  /// Volume of scene music, 0..1.
+  static constexpr float BGM_VOLUME = 0.75f;
+
+  /// Play the default music when the scene starts.
+  bool _PlayBGMOnLoad = false;
+  /// The scene's music list.
+  std::vector<MusicEnum> _BGMList;
+
+  /// Serialized fields: "_PlayBGMOnLoad", "_BGMList".
+  static void DescribeFields(nw::FieldTable<SceneControl>& t);
+
+  /// The scene this controller runs ("Home", "Game", ...).
+  virtual std::string SCENE_TYPE() const { return SceneName; }
+  /// Plays entry `index` of the music list (a negative index: a random entry), looping, at BGM_VOLUME.
+  virtual void PlayBGM(int32_t index);
+
+  /// Index into the music list of the default music; -1 for a random entry.
+  int32_t DefaultBGM() const { return _defaultBGM; }
+  void SetDefaultBGM(int32_t index) { _defaultBGM = index; }
+  /// Index into the music list of the special (boss) music; -1 for a random entry.
+  int32_t SpecialBGM() const { return _specialBGM; }
+  void SetSpecialBGM(int32_t index) { _specialBGM = index; }
+
+  /// Becomes the application's active scene and registers its interested events.
+  void OnEnable() override;
+  /// Unregisters, and stops being the active scene if it still is.
+  void OnDisable() override;
+  /// Ends the load in progress, removes the banner, then onStartScene().
+  void OnStart() override;
+
+  /// Accepts every event.
+  bool OnEvent(ILumEvent& event) override;
+  /// No events.
+  std::vector<std::string> InterestedEvents() const override { return {}; }
+
+ protected:
+  /// Resets both music indices to -1.
+  virtual void initBGM();
+  /// initBGM(), then the default music when _PlayBGMOnLoad.
+  virtual void onStartScene();
+
+ private:
+  int32_t _defaultBGM = -1;
+  int32_t _specialBGM = -1;
+};
+
+}  // namespace nightwick

@@ -1,0 +1,36 @@
+#pragma once
+// The event names the screens fire when the player presses something, and the screen-state names.
+#include <string>
+#include <string_view>
+
+#include "app/UIEventEnum.h"
+
+namespace nightwick {
+
+/// The catalogue of UI event names (bodies are nothing unless noted).
+struct UIEvents {
+  static constexpr const char* EVENT_RETRY_BY_MONEY = "Event.UI.Retry.By.Money";
+  static constexpr const char* EVENT_RETRY_BY_ADS = "Event.UI.Retry.By.Ads";
+  static constexpr const char* EVENT_NO_RETRY = "Event.UI.No.Retry";
+  static constexpr const char* EVENT_GO_HOME = "Event.UI.Go.Home";
+  static constexpr const char* EVENT_REPLAY = "Event.UI.Replay";
+  static constexpr const char* EVENT_GO_HOME_ON_PAUSE = "Event.UI.Go.Home.On.Pause";
+  static constexpr const char* EVENT_REPLAY_ON_PAUSE = "Event.UI.Replay.On.Pause";
+  static constexpr const char* EVENT_SHARE = "Event.UI.Share";
+  static constexpr const char* EVENT_PAUSE = "Event.UI.Pause";
+  static constexpr const char* EVENT_RESUME = "Event.UI.Resume";
+  static constexpr const char* EVENT_SHOP = "Event.UI.Shop";
+  /// Body: the new on/off boolean.
+  static constexpr const char* EVENT_SOUND_TOGGLE = "Event.UI.Sound.Toggle";
+  static constexpr const char* EVENT_GAME_MODE = "Event.UI.GameMode";
+  /// Body: the level number (int32).
+  static constexpr const char* EVENT_PLAY_GAME = "Event.UI.PlayGame";
+  static constexpr const char* EVENT_RANKING = "Event.UI.Ranking";
+
+  /// "UIEvents.<screenType>.<state member name>", e.g. "UIEvents.HomeUI.SHOW_READY".
+  static std::string Event(std::string_view screenType, UIEventEnum state) {
+    return "UIEvents." + std::string(screenType) + "." + UIEventName(state);
+  }
+};
+
+}  // namespace nightwick

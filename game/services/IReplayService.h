@@ -1,0 +1,35 @@
+#pragma once
+// What a platform screen recorder offers the game. No platform of this build has one.
+#include <cstdint>
+
+namespace nightwick {
+
+/// A platform screen recorder.
+class IReplayService {
+ public:
+  virtual ~IReplayService() = default;
+  /// Prepares the recorder; false when it cannot be used.
+  virtual bool Init() = 0;
+  virtual void StartRecord() = 0;
+  /// Ends a recording and keeps it for Preview.
+  virtual void StopRecord() = 0;
+  virtual void PauseRecord() = 0;
+  virtual void ResumeRecord() = 0;
+  /// Shows the kept recording to the player.
+  virtual void Preview() = 0;
+  /// Drops the kept recording.
+  virtual void Discard() = 0;
+  virtual void Share() = 0;
+  /// Longest recording, seconds.
+  virtual void SetMaxLengthSeconds(int32_t seconds) = 0;
+  /// The device can record at all.
+  virtual bool IsSupported() const = 0;
+  /// A recording can start now.
+  virtual bool IsReady() const = 0;
+  virtual bool IsRecording() const = 0;
+  virtual bool IsPaused() const = 0;
+  /// Opens the platform's recording screen.
+  virtual void ShowService() = 0;
+};
+
+}  // namespace nightwick
