@@ -19,12 +19,6 @@
 
 namespace nightwick {
 
-namespace {
-constexpr const char* kSoundBorn = "gameplay_hero_born_14";
-constexpr const char* kSoundLand = "gameplay_hero_land_15";
-constexpr const char* kSoundDie = "gameplay_hero_die_05";
-}  // namespace
-
 void HeroActor::DescribeFields(nw::FieldTable<HeroActor>& t) {
   t.Field("_bodyRenderer", &HeroActor::_bodyRenderer)
       .Field("_bodyAnimator", &HeroActor::_bodyAnimator)
@@ -61,9 +55,10 @@ void HeroActor::InitActor() {
   _isInvincible = false;
   _rigidbody = Object().GetComponent<nw::Rigidbody2D>();
   _moveBehaviour = Object().GetComponent<MoveBehaviour>();
-  int32_t heroId = _heroInBattle;
+  const int32_t inBattle = heroInBattle();
+  int32_t heroId = inBattle;
   if (const DataConfig* catalogue = DataConfig::Instance(GetWorld()))
-    heroId = catalogue->GetHeroData(_heroInBattle).HeroId;
+    heroId = catalogue->GetHeroData(inBattle).HeroId;
   _startHeroId = heroId;
   _currentHeroId = heroId;
   // The controller arrives at the end of the frame, so the animator starts from "Born" only then.
@@ -86,7 +81,7 @@ void HeroActor::applyHeroAnimator(int32_t heroId) {
 
 void HeroActor::OnEnterBornState() {
   Actor::OnEnterBornState();
-  playSound(kSoundBorn);
+  playSound(SoundEnum::GAMEPLAY_HERO_BORN_14);
 }
 
 void HeroActor::onExitAnimationBornState() {
@@ -142,7 +137,7 @@ void HeroActor::landing(float dropTime) {
   nw::Log::Info("Drop time: {0}", dropTime);
   _lastLandingShake = dropTime * LANDING_SHAKE_PER_SECOND;
   shakeCamera(_lastLandingShake);
-  playSound(kSoundLand);
+  playSound(SoundEnum::GAMEPLAY_HERO_LAND_15);
 }
 
 void HeroActor::InteractWithAnotherActor(Actor* anotherActor) {
@@ -181,7 +176,7 @@ void HeroActor::OnEnterDeadState() {
     anim->SetUpdateMode(nw::AnimatorUpdateMode::UnscaledTime);
     anim->SetTrigger(TRIGGER_DEAD);
   }
-  playSound(kSoundDie);
+  playSound(SoundEnum::GAMEPLAY_HERO_DIE_05);
 }
 
 void HeroActor::onEnterAnimationDeadDoneState() {
@@ -206,7 +201,7 @@ void HeroActor::OnEnterReviveState() {
     anim->SetUpdateMode(nw::AnimatorUpdateMode::UnscaledTime);
     anim->SetTrigger(TRIGGER_REVIVE);
   }
-  playSound(kSoundBorn);
+  playSound(SoundEnum::GAMEPLAY_HERO_BORN_14);
   LumControlCenter::Instance().FireEvent(EVENT_REVIVE, LumBox(this));
 }
 
@@ -254,7 +249,7 @@ std::shared_ptr<ActorState> HeroActor::createTransformState() {
 
 void HeroActor::OnEnterTransformState() {
   if (nw::Animator* smoke = _tranformEffectAnimator.Get()) smoke->Play(ANIMATION_STATE_SMOKE);
-  playSound(kSoundBorn);
+  playSound(SoundEnum::GAMEPLAY_HERO_BORN_14);
   LumControlCenter::Instance().FireEvent(EVENT_TRANSFORM, LumBox(this));
   _isInvincible = true;
   StopRoutine(_transformRoutine);

@@ -6,10 +6,12 @@
 // events through which the game scene, the mobs and the HUD follow it.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "actors/Actor.h"
 #include "actors/HeroState.h"
+#include "audio/SoundEnum.h"
 #include "nw/core/Component.h"
 #include "nw/core/Fields.h"
 #include "nw/core/Handle.h"
@@ -89,8 +91,7 @@ class HeroActor : public Actor {
   /// Shake strength of the last landing (drop time x 0.25); negative before the first landing.
   float LastLandingShake() const { return _lastLandingShake; }
 
-  /// The hero in battle, read in InitActor; set it before the hero's first frame (the inventory's
-  /// HeroInBattle). Ids missing from the hero catalogue fall back to the catalogue's empty entry.
+  /// Overrides the inventory's hero in battle for this hero (tools, tests); set it before the first frame.
   void SetHeroInBattle(int32_t heroId) { _heroInBattle = heroId; }
 
   /// One more life (at most MAX_LIFE) and "REVIVE"; the game scene calls it after a paid retry.
@@ -155,7 +156,8 @@ class HeroActor : public Actor {
   void applyHeroAnimator(int32_t heroId);
   void startInvincibility();
   // Outward effects, kept in HeroActorEffects.cpp.
-  void playSound(const char* clipName);
+  void playSound(SoundEnum sound);
+  int32_t heroInBattle() const;
   void shakeCamera(float strength);
 
   nw::Handle<nw::Rigidbody2D> _rigidbody;
@@ -167,7 +169,7 @@ class HeroActor : public Actor {
   int32_t _life = 1;
   int32_t _startHeroId = 0;
   int32_t _currentHeroId = 0;
-  int32_t _heroInBattle = 0;
+  std::optional<int32_t> _heroInBattle;
   float _lastLandingShake = -1;
   nw::RoutineId _invincibleRoutine;
   nw::RoutineId _transformRoutine;

@@ -1,6 +1,8 @@
-// The hero's effects that go through other services: its sounds and the camera shake of a landing.
+// The hero's ties to the application's services: the hero in battle from the saved inventory, its
+// sounds and the camera shake of a landing.
 #include "actors/HeroActor.h"
-#include "nw/audio/Audio.h"
+#include "app/GameApplication.h"
+#include "audio/AudioController.h"
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
 #include "nw/render/Camera.h"
@@ -9,10 +11,15 @@
 
 namespace nightwick {
 
-void HeroActor::playSound(const char* clipName) {
-  nw::Audio* audio = GetEngine().Get<nw::Audio>();
-  if (!audio) return;
-  audio->Play(std::string("audio/sfx/") + clipName + ".wav", nw::PlaySettings{});
+int32_t HeroActor::heroInBattle() const {
+  if (_heroInBattle) return *_heroInBattle;
+  if (GameApplication* app = GameApplication::Instance(GetWorld()))
+    return app->CurrentAccount().Inventory().HeroInBattle;
+  return 0;
+}
+
+void HeroActor::playSound(SoundEnum sound) {
+  if (AudioController* audio = AudioController::Instance(GetWorld())) audio->PlaySound(sound);
 }
 
 void HeroActor::shakeCamera(float strength) {

@@ -86,6 +86,36 @@ TEST_F(Skins, SpriteCatalogueByNameAndPrefix) {
             1);
 }
 
+TEST_F(Skins, StartSkinIsTheHeroInBattleAsTheCatalogueKnowsIt) {
+  struct Case {
+    int32_t inBattle;
+    bool catalogue;  // a catalogue of heroes 0 to 7
+    int32_t start;
+  };
+  for (const Case& c : {Case{5, false, 5}, Case{5, true, 5}, Case{9, true, 0}}) {
+    nw::GameObject* data = nullptr;
+    if (c.catalogue) {
+      data = World().CreateObject("DataConfig");
+      data->SetActive(false);
+      auto* config = data->AddComponent<DataConfig>();
+      for (int32_t id = 0; id < 8; ++id) config->_Heros.push_back(HeroData{.HeroId = id});
+      data->SetActive(true);
+    }
+    nw::GameObject* o = World().CreateObject("Hero");
+    o->SetActive(false);
+    auto* hero = o->AddComponent<HeroActor>();
+    hero->SetHeroInBattle(c.inBattle);
+    o->SetActive(true);
+    Step();
+    EXPECT_EQ(hero->StartHeroId(), c.start) << c.inBattle << (c.catalogue ? " with catalogue" : "");
+    EXPECT_EQ(hero->CurrentHeroId(), c.start);
+    World().Destroy(o);
+    if (data) World().Destroy(data);
+    SingletonComponent<HeroActor>::Forget();
+    SingletonComponent<DataConfig>::Forget();
+  }
+}
+
 TEST_F(Skins, RenderQueueConfigs) {
   EXPECT_EQ((RenderQueueConfig{RENDER_QUEUE::TRANSPARENT, 5}.GetRenderQueue()), 3005);
   EXPECT_EQ((RenderQueueConfig{RENDER_QUEUE::BACKGROUND, -10}.GetRenderQueue()), 990);

@@ -12,6 +12,8 @@
 #include "ActorTestFixture.h"
 #include "actors/GamePad.h"
 #include "actors/HeroActor.h"
+#include "app/GameApplication.h"
+#include "audio/AudioController.h"
 #include "data/DataConfig.h"
 #include "framework/Singleton.h"
 #include "nw/input/Input.h"
@@ -44,6 +46,8 @@ struct HeroFixture : actortest::ActorFixture, ::testing::Test {
     nightwick::SingletonComponent<nightwick::GamePad>::Forget();
     nightwick::SingletonComponent<nightwick::SpriteManager>::Forget();
     nightwick::SingletonComponent<nightwick::DataConfig>::Forget();
+    nightwick::SingletonComponent<nightwick::GameApplication>::Forget();
+    nightwick::SingletonComponent<nightwick::AudioController>::Forget();
   }
 
   /// Copies a file of the repository's content folder into the test's content folder.
