@@ -30,7 +30,8 @@ const std::vector<std::string> kObjectKeys = {"name",  "tag",        "active",  
 }  // namespace
 
 GameObject* ContentLoader::Prototype(const std::string& path, std::string* error) {
-  if (auto it = prototypes_.find(path); it != prototypes_.end() && it->second) return it->second;
+  if (auto it = prototypes_.find(path); it != prototypes_.end())
+    if (GameObject* proto = it->second.Get()) return proto;
   if (std::find(building_.begin(), building_.end(), path) != building_.end()) {
     if (error) *error = "template '" + path + "' includes itself";
     return nullptr;

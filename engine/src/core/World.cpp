@@ -11,8 +11,13 @@ World::World(Engine& engine, ComponentRegistry& registry) : engine_(engine), reg
 
 World::~World() {
   // Tear down without callbacks into half-destroyed state: everything still standing gets its
-  // OnDisable/OnDestroy, then memory goes.
-  for (GameObject* r : Roots()) Destroy(r);
+  // OnDisable/OnDestroy, then memory goes. An OnDestroy may spawn new roots; they are torn down too
+  // (a few rounds, so a spawn-on-destroy chain cannot keep the world alive).
+  for (int round = 0; round < 8; ++round) {
+    const std::vector<GameObject*> roots = Roots();
+    if (roots.empty()) break;
+    for (GameObject* r : roots) Destroy(r);
+  }
   detached_.clear();
   CollectGarbage();
 }
@@ -67,9 +72,11 @@ void World::EnterComponent(Component& c) {
 }
 
 void World::LeaveComponent(Component& c) {
+  // Routines end here even when OnEnable never ran: one started in OnCreate must not come back on a
+  // later enable.
+  ++c.epoch_;
   if (!c.live_) return;
   c.live_ = false;
-  ++c.epoch_;  // routines of the component end here
   c.OnDisable();
 }
 
@@ -77,10 +84,14 @@ void World::Activate(GameObject& o) {
   if (o.destroyed_ || o.activeInHierarchy_) return;
   o.activeInHierarchy_ = true;
   // Parent first, then children; components in the order they were added. Snapshots keep the walk
-  // safe when callbacks add or destroy things.
-  for (size_t i = 0; i < o.components_.size(); ++i) {
+  // safe when callbacks add or destroy things (a destroyed component leaves components_ at once, so
+  // walking it by index would skip the one after). Components added meanwhile entered on their own.
+  std::vector<Component*> comps;
+  comps.reserve(o.components_.size());
+  for (auto& c : o.components_) comps.push_back(c.get());
+  for (Component* c : comps) {
     if (!o.activeInHierarchy_ || o.destroyed_) return;
-    EnterComponent(*o.components_[i]);
+    EnterComponent(*c);
   }
   std::vector<GameObject*> kids;
   kids.reserve(o.children_.size());
@@ -94,14 +105,20 @@ void World::Activate(GameObject& o) {
 void World::Deactivate(GameObject& o) {
   if (!o.activeInHierarchy_) return;
   o.activeInHierarchy_ = false;
-  // Children first, like leaving a tree.
+  // Children first, like leaving a tree. A callback that re-activates the object takes over: its
+  // Activate already brought back what this walk had turned off, so the walk stops.
   std::vector<GameObject*> kids;
   for (auto& ch : o.children_) kids.push_back(ch.get());
-  for (GameObject* ch : kids)
+  for (GameObject* ch : kids) {
+    if (o.activeInHierarchy_) return;
     if (ch->parent_ == &o) Deactivate(*ch);
+  }
   std::vector<Component*> comps;
   for (auto& c : o.components_) comps.push_back(c.get());
-  for (Component* c : comps) LeaveComponent(*c);
+  for (Component* c : comps) {
+    if (o.activeInHierarchy_) return;
+    LeaveComponent(*c);
+  }
 }
 
 void World::SetObjectActive(GameObject& o, bool active) {
@@ -131,8 +148,9 @@ void World::DestroyTree(GameObject& o) {
   o.destroyed_ = true;
   std::vector<GameObject*> kids;
   for (auto& ch : o.children_) kids.push_back(ch.get());
+  // A child moved out by an earlier callback has left the tree and is not destroyed with it.
   for (GameObject* ch : kids)
-    if (!ch->destroyed_) DestroyTree(*ch);
+    if (!ch->destroyed_ && ch->parent_ == &o) DestroyTree(*ch);
   o.activeInHierarchy_ = false;
   std::vector<Component*> comps;
   for (auto& c : o.components_) comps.push_back(c.get());
@@ -217,6 +235,11 @@ void World::DestroySceneObjects() {
 }
 
 void World::Reparent(GameObject& o, GameObject* parent) {
+  // A destroyed parent is freed at the end of the frame, and would take a live child with it.
+  if (parent && parent->destroyed_) {
+    Log::Error("SetParent: '{0}' cannot join '{1}', which is destroyed", o.Path(), parent->Path());
+    return;
+  }
   if (parent && parent->live_ != o.live_) {
     Log::Error("SetParent: '{0}' and '{1}' are not both in the running world", o.Path(), parent->Path());
     return;

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "nw/core/Handle.h"
+
 namespace nw {
 
 class World;
@@ -72,8 +74,8 @@ class ContentLoader {
  private:
   World& world_;
   Content& content_;
-  std::map<std::string, GameObject*> prototypes_;
-  std::vector<std::string> building_;  // template paths being built, to refuse cycles
+  std::map<std::string, Handle<GameObject>> prototypes_;  // empty once destroyed: built again
+  std::vector<std::string> building_;                     // template paths being built, to refuse cycles
 };
 
 }  // namespace nw
