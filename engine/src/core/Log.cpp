@@ -159,8 +159,11 @@ std::string FormatText(std::string_view f, const std::vector<FormatArg>& args) {
   return out;
 }
 
-void Log::SetEnabled(bool on) {
-  State().enabled = on;
+void Log::SetEnabled(bool on) { State().enabled = on || State().keepOn; }
+
+void Log::SetKeepOn(bool keep) {
+  State().keepOn = keep;
+  if (keep) State().enabled = true;
 }
 bool Log::Enabled() {
   return State().enabled;
