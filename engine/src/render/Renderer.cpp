@@ -79,8 +79,9 @@ Renderer::~Renderer() {
 int Renderer::LoadAtlasFolder(const fs::path& folder) {
   std::error_code ec;
   std::vector<fs::path> files;
+  // index.json (written by the art pipeline) lists the atlases; it is not an atlas itself.
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().extension() == ".json") files.push_back(it->path());
+    if (it->path().extension() == ".json" && it->path().filename() != "index.json") files.push_back(it->path());
   if (ec) {
     Log::Error("Renderer: cannot list atlases in {0} ({1})", folder.string(), ec.message());
     return 0;
