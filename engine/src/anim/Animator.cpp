@@ -105,6 +105,7 @@ void Animator::SetController(const AssetRef& path) {
 }
 
 void Animator::Reset() {
+  ++version_;  // a walk in progress over the old layers must stop
   layers_.clear();
   params_.clear();
   resetOnEnable_ = false;
@@ -338,6 +339,7 @@ float Fraction(const ClipTrack& track, size_t k, float t) {
 
 void Animator::ApplyPose(LayerRun& run) {
   if (run.state < 0) return;
+  const uint64_t version = version_;
   if (run.boundState != run.state || run.boundSerial != run.serial) Bind(run);
   const size_t layer = static_cast<size_t>(&run - layers_.data());
   const auto clip = controller_->layers[layer].states[static_cast<size_t>(run.state)].clip;
@@ -384,7 +386,8 @@ void Animator::ApplyPose(LayerRun& run) {
         if (static_cast<int>(k) != b.lastKey) {
           b.lastKey = static_cast<int>(k);
           o->SetActive(track.values[k] != 0);
-          if (IsDestroyed() || !IsActiveAndEnabled()) return;
+          // The switch runs game code: a new controller or a reset frees `run`.
+          if (IsDestroyed() || !IsActiveAndEnabled() || version_ != version) return;
         }
         break;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "AnimFixture.h"
 #include "nw/core/World.h"
 #include "nw/render/SpriteRenderer.h"
@@ -106,6 +108,38 @@ TEST(SpriteFrames, ClipFilesAreSharedBetweenControllers) {
   EXPECT_EQ(a->Controller()->layers[0].states[0].clip, b->Controller()->layers[0].states[0].clip);
   EXPECT_FLOAT_EQ(a->GetCurrentStateInfo().length, 1.0f);
   EXPECT_FALSE(a->GetCurrentStateInfo().loop);
+}
+
+// Runs `onDisable` when its object is switched off (here: by an animator's active track).
+struct OnDisableHook : nw::Component {
+  std::function<void()> onDisable;
+  void OnDisable() override {
+    if (onDisable) onDisable();
+  }
+};
+
+TEST(ActiveTrack, ControllerSwappedByTheObjectItSwitchesOffStopsThePose) {
+  // The swap brings more layers than the animator had, so the layer being posed is reallocated
+  // under the track walk.
+  AnimFixture f;
+  f.Write("animators/toggle.json", R"({"states": [{"name": "Hide", "clip": {"length": 1.0, "tracks": [
+    {"path": "Flag", "property": "active", "keys": [[0, false]]},
+    {"path": "Flag", "property": "position", "keys": [[0, [7, 7]]]}]}}]})");
+  f.Write("animators/wide.json", R"({"layers": [
+    {"name": "A", "states": [{"name": "A0"}]}, {"name": "B", "states": [{"name": "B0"}]},
+    {"name": "C", "states": [{"name": "C0"}]}, {"name": "D", "states": [{"name": "D0"}]}]})");
+  auto& world = f.engine->GetWorld();
+  auto* root = world.CreateObject("Root");
+  auto* flag = world.CreateObject("Flag", root);
+  auto* a = root->AddComponent<nw::Animator>();
+  a->SetController(nw::AssetRef{"animators/toggle"});
+  flag->AddComponent<OnDisableHook>()->onDisable = [a] { a->SetController(nw::AssetRef{"animators/wide"}); };
+  f.Frames(1);
+  EXPECT_FALSE(flag->ActiveSelf());
+  EXPECT_EQ(a->LayerCount(), 4);
+  EXPECT_EQ(flag->LocalPosition(), (nw::Vec3{}));  // the old clip's later tracks no longer apply
+  f.Frames(2);
+  EXPECT_EQ(a->GetCurrentStateInfo(3).name, "D0");
 }
 
 }  // namespace

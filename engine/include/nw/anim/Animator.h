@@ -185,7 +185,7 @@ class Animator : public Component {
   std::vector<BehaviourLink> behaviours_;
   std::vector<Listener> listeners_;
   uint64_t nextListener_ = 1;
-  uint64_t version_ = 0;  // bumped on every controller change
+  uint64_t version_ = 0;  // bumped on every controller change and reset
   Animation* module_ = nullptr;
   size_t moduleIndex_ = SIZE_MAX;
   bool resetOnEnable_ = false;
