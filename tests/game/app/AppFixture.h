@@ -156,7 +156,7 @@ class AppFixture : public ::testing::Test {
     nw::PlatformConfig pc;
     pc.locale = setup.locale;
     pc.ignoreSdlLocales = true;
-    pc.dataDir = data.path;
+    pc.dataDir = dataDir.path;
     platform = &engine->AddModule(std::make_unique<nw::Platform>(pc));
     store = &engine->AddModule(std::make_unique<nw::PreferenceStore>(StoreFile()));
     input = &engine->AddModule(std::make_unique<nw::Input>());
@@ -188,7 +188,7 @@ class AppFixture : public ::testing::Test {
   }
   nightwick::SceneControl* Scene() const { return App() ? App()->ActiveScene() : nullptr; }
   std::string SceneType() const { return Scene() ? Scene()->SCENE_TYPE() : "<none>"; }
-  fs::path StoreFile() const { return data.path / nw::PreferenceStore::kFileName; }
+  fs::path StoreFile() const { return dataDir.path / nw::PreferenceStore::kFileName; }
   /// The configured start-up key, as the game reads it.
   static std::string StartupKey() {
     nw::Content content(ContentDir(), ContentDir());
@@ -198,7 +198,7 @@ class AppFixture : public ::testing::Test {
     return keys.startupKey;
   }
 
-  TempDir data;
+  TempDir dataDir;
   Trace trace = std::make_shared<std::vector<std::string>>();
   std::unique_ptr<nw::Engine> engine;
   nw::Platform* platform = nullptr;

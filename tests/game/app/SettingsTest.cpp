@@ -60,7 +60,9 @@ TEST_P(LanguageTable, InitChoosesTheLanguageAndAnnouncesIt) {
   EXPECT_EQ(GameConfigs::Language(), c.expected);
   EXPECT_EQ(events.language, std::vector<LanguageEnum>{c.expected});
   // Choosing from the device stores nothing.
-  if (!c.stored) EXPECT_FALSE(store->HasKey(GameConfigs::KEY_PREFERED_LANGUAGE));
+  if (!c.stored) {
+    EXPECT_FALSE(store->HasKey(GameConfigs::KEY_PREFERED_LANGUAGE));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"StoredEnglishOnChineseDevice", "zh_CN", 2, LanguageEnum::ENGLISH},
                       LanguageCase{"StoredChineseOnEnglishDevice", "en_US", 1, LanguageEnum::CHINESE},
                       LanguageCase{"UnknownStoredValueFollowsDevice", "zh_CN", 9, LanguageEnum::CHINESE}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& p) { return p.param.name; });
 
 TEST_F(SettingsTest, SettingTheLanguageStoresAndAnnouncesOnlyRealChanges) {
   Make("zh_CN");
@@ -124,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Stored, SoundTable,
                          ::testing::Values(SoundCase{"Absent", std::nullopt, true}, SoundCase{"On", 1, true},
                                            SoundCase{"Off", 0, false}, SoundCase{"Negative", -1, false},
                                            SoundCase{"Large", 5, true}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 TEST_F(SettingsTest, SoundSettingWritesOnlyChangesButAlwaysTellsTheControllerAndAnnounces) {
   StartGame();

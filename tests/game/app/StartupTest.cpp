@@ -155,8 +155,8 @@ TEST_F(StartupTest, StartingHeroesCoverAllFiveIds) {
     ForgetProcessState();
     engine.reset();
     ForgetProcessState();
-    fs::remove_all(data.path);
-    fs::create_directories(data.path);
+    fs::remove_all(dataDir.path);
+    fs::create_directories(dataDir.path);
     AppSetup setup;
     setup.seed = seed;
     StartGame(setup);

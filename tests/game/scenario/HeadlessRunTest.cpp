@@ -1,0 +1,145 @@
+// Runs the built game headless, as a player's machine or CI would, and reads what it left behind.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "data/BlobCodec.h"
+#include "data/GameData.h"
+#include "data/ScrambleKeys.h"
+#include "nw/core/Content.h"
+#include "nw/prefs/PreferenceStore.h"
+
+namespace scenario {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+/// The game executable: NW_GAME_EXE (compile definition), else $NIGHTWICK_EXE, else beside the tests'
+/// folder as the build lays it out.
+fs::path GameExe() {
+#ifdef NW_GAME_EXE
+  return NW_GAME_EXE;
+#else
+  if (const char* env = std::getenv("NIGHTWICK_EXE"); env && *env) return env;
+  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "nightwick";
+#endif
+}
+
+fs::path ContentDir() {
+  if (const char* env = std::getenv("NW_CONTENT_DIR"); env && *env) return env;
+  return (fs::path(__FILE__).parent_path() / "../../../content").lexically_normal();
+}
+
+struct GameRun {
+  int code = -1;
+  std::string out;
+};
+
+/// Runs the game with `args` (headless drivers), capturing standard output.
+GameRun Game(const std::string& args) {
+  const std::string cmd =
+      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + GameExe().string() + "' " + args + " 2>/dev/null";
+  GameRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class HeadlessRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(GameExe())) << GameExe() << " is missing: build the nightwick target first";
+    char tmpl[] = "/tmp/nw-scenario-XXXXXX";
+    dir = mkdtemp(tmpl);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  std::string DataDir() const { return "'" + (dir / "data").string() + "'"; }
+  fs::path dir;
+};
+
+TEST_F(HeadlessRunTest, FirstRunLeavesTheStartingInventoryAndTheSaveToolShowsIt) {
+  const GameRun run = Game("--headless --frames 10 --seed 3 --data-dir " + DataDir());
+  ASSERT_EQ(run.code, 0);
+  const fs::path storeFile = dir / "data" / nw::PreferenceStore::kFileName;
+  ASSERT_TRUE(fs::exists(storeFile));
+
+  // Decode it independently of the tool, with the configured key.
+  nw::Content content(ContentDir(), ContentDir());
+  nightwick::ScrambleKeys keys;
+  ASSERT_TRUE(nightwick::ScrambleKeys::Load(content, keys));
+  nightwick::ValueEncryptManager scrambler;
+  scrambler.SetEncryptionKey(keys.startupKey);
+  nw::PreferenceStore store(storeFile);
+  Json inventoryJson;
+  std::string error;
+  ASSERT_TRUE(nightwick::BlobCodec::Base64StringToJson(store.GetString(nightwick::GameData::KEY_INVENTORY),
+                                                       inventoryJson, scrambler, &error))
+      << error;
+  nightwick::InventoryData inventory;
+  ASSERT_TRUE(nightwick::InventoryData::FromJson(inventoryJson, inventory, &error)) << error;
+  ASSERT_EQ(inventory.HerosPossessed.size(), 1u);
+  EXPECT_GE(inventory.HeroInBattle, 0);
+  EXPECT_LE(inventory.HeroInBattle, 4);
+  EXPECT_EQ(inventory.HerosPossessed[0], inventory.HeroInBattle);
+  EXPECT_EQ(inventory.Money, 0);
+  EXPECT_GT(store.GetFloat(nightwick::GameData::KEY_ADS_TIME), 0.0f);
+
+  const GameRun shown = Game("save show --data-dir " + DataDir());
+  ASSERT_EQ(shown.code, 0);
+  const Json doc = Json::parse(shown.out, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded()) << shown.out;
+  EXPECT_EQ(doc["inventory"], inventoryJson);
+  EXPECT_EQ(doc["bestScore"], 0);
+  EXPECT_EQ(doc["levels"]["Data"], Json::array());
+  EXPECT_EQ(doc["settings"]["soundOn"], true);
+}
+
+TEST_F(HeadlessRunTest, ASecondRunKeepsTheSavedHero) {
+  ASSERT_EQ(Game("--headless --frames 3 --seed 1 --data-dir " + DataDir()).code, 0);
+  const Json first = Json::parse(Game("save show --data-dir " + DataDir()).out);
+  for (int seed : {2, 3, 4})
+    ASSERT_EQ(Game("--headless --frames 3 --seed " + std::to_string(seed) + " --data-dir " + DataDir()).code,
+              0);
+  const Json later = Json::parse(Game("save show --data-dir " + DataDir()).out);
+  EXPECT_EQ(later["inventory"], first["inventory"]);
+  EXPECT_EQ(later["adsTime"], first["adsTime"]) << "the bonus time is set once, on the first start";
+}
+
+TEST_F(HeadlessRunTest, LevelOptionRunsAndABadLevelIsRefused) {
+  EXPECT_EQ(Game("--headless --frames 10 --level 3 --data-dir " + DataDir()).code, 0);
+  EXPECT_EQ(Game("--headless --frames 1 --level three --data-dir " + DataDir()).code, 2);
+  EXPECT_EQ(Game("--headless --frames 1 --level -1 --data-dir " + DataDir()).code, 2);
+}
+
+TEST_F(HeadlessRunTest, HoldingEscapeEndsTheRunEarly) {
+  std::ofstream(dir / "escape.txt") << "3 key down Escape\n";
+  const fs::path late = dir / "late.png";
+  ASSERT_EQ(Game("--headless --frames 30 --data-dir " + DataDir() + " --input '" +
+                 (dir / "escape.txt").string() + "' --screenshot 20:'" + late.string() + "'")
+                .code,
+            0);
+  EXPECT_FALSE(fs::exists(late)) << "frame 20 should never have run";
+  // The progress of a run that was quit is still saved.
+  EXPECT_TRUE(fs::exists(dir / "data" / nw::PreferenceStore::kFileName));
+}
+
+}  // namespace
+}  // namespace scenario
