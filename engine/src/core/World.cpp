@@ -230,8 +230,17 @@ void World::MarkPersistent(GameObject* o) {
 }
 
 void World::DestroySceneObjects() {
-  for (GameObject* r : Roots())
-    if (!r->persistent_) Destroy(r);
+  // An OnDestroy may spawn new roots (debris, effects); they belong to the scene going away, not to
+  // the next one. A few rounds, so a spawn-on-destroy chain cannot stall the load.
+  for (int round = 0; round < 8; ++round) {
+    bool any = false;
+    for (GameObject* r : Roots())
+      if (!r->persistent_) {
+        Destroy(r);
+        any = true;
+      }
+    if (!any) break;
+  }
 }
 
 void World::Reparent(GameObject& o, GameObject* parent) {

@@ -73,9 +73,9 @@ fs::path ExecutableDir(const PlatformConfig& config) {
 fs::path FindResourceDir(const PlatformConfig& config) {
   if (config.resourceDir) return *config.resourceDir;
   std::error_code ec;
-  const fs::path exeDir = ExecutableDir(config);
+  fs::path exeDir = ExecutableDir(config);  // not const: returned by move
   if (fs::exists(exeDir / "content", ec) || fs::exists(exeDir / "assets", ec)) return exeDir;
-  const fs::path shared = (exeDir / ".." / "share" / kAppFolder).lexically_normal();
+  fs::path shared = (exeDir / ".." / "share" / kAppFolder).lexically_normal();
   if (fs::is_directory(shared, ec)) return shared;
   return exeDir;
 }

@@ -154,3 +154,15 @@ TEST(Reentrancy, DestroyedPrototypeIsRebuilt) {
   EXPECT_EQ(copy->Name(), "Spark");
   EXPECT_NE(copy->GetComponent<Recorder>(), nullptr);
 }
+
+// Whatever an OnDestroy spawns while the world is torn down is torn down too (its components may hold
+// module resources they give back in OnDisable).
+TEST(Reentrancy, ObjectsSpawnedDuringWorldTeardownAreDestroyed) {
+  EngineFixture f;
+  f.World().CreateObject("Bomb")->AddComponent<Recorder>()->hook = [](Recorder& r, const std::string& what) {
+    if (what == "destroy") r.GetWorld().CreateObject("Debris")->AddComponent<Recorder>();
+  };
+  f.engine.reset();
+  EXPECT_EQ(Count(f.journal, "Debris.create"), 1u);
+  EXPECT_EQ(Count(f.journal, "Debris.destroy"), 1u);
+}

@@ -26,6 +26,24 @@ TEST(Scenes, LoadReplacesSceneAndKeepsPersistentObjects) {
   EXPECT_NE(std::find(f.journal.begin(), f.journal.end(), "Other.create"), f.journal.end());
 }
 
+TEST(Scenes, ObjectsSpawnedWhileTheOldSceneIsDestroyedGoWithIt) {
+  EngineFixture f;
+  f.Write("scenes/One.json", R"({"objects": [{"name": "Bomb", "components": [{"type": "Recorder"}]}]})");
+  f.Write("scenes/Two.json", R"({"objects": [{"name": "Fresh"}]})");
+  ASSERT_TRUE(f.engine->Scenes().LoadNow("One"));
+  nw::Handle<nw::GameObject> debris;
+  f.World().FindRoot("Bomb")->GetComponent<Recorder>()->hook = [&](Recorder& r, const std::string& what) {
+    if (what == "destroy") debris = r.GetWorld().CreateObject("Debris");
+  };
+  f.Frames(1);
+  f.engine->Scenes().LoadAsync("Two");
+  f.Frames(2);
+  EXPECT_FALSE(debris);
+  std::vector<std::string> roots;
+  for (nw::GameObject* r : f.World().Roots()) roots.push_back(r->Name());
+  EXPECT_EQ(roots, (std::vector<std::string>{"Fresh"}));
+}
+
 TEST(Scenes, HeldBackActivationWaitsUntilAllowed) {
   EngineFixture f;
   f.Write("scenes/A.json", R"({"objects": [{"name": "First"}]})");
