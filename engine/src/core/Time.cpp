@@ -4,8 +4,14 @@
 
 namespace nw {
 
+void Time::SetTimeScale(float s) {
+  if (!std::isfinite(s)) return;  // one bad value would stop or poison game time for good
+  timeScale_ = s < 0 ? 0 : s;
+}
+
 int Time::BeginFrame(double realSeconds) {
-  if (realSeconds < 0) realSeconds = 0;
+  // A clock that jumped back or produced garbage gives an empty frame rather than poisoned totals.
+  if (!(realSeconds >= 0) || !std::isfinite(realSeconds)) realSeconds = 0;
   if (begun_) ++frameCount_;
   begun_ = true;
   unscaledDeltaTime_ = static_cast<float>(realSeconds);
@@ -14,7 +20,9 @@ int Time::BeginFrame(double realSeconds) {
   gameTime_ += deltaTime_;
   accumulator_ += deltaTime_;
   // A tiny epsilon keeps 0.02 s worth of 1/60 frames from losing a step to rounding.
-  int steps = static_cast<int>(std::floor((accumulator_ + 1e-9) / fixedDeltaTime_));
+  // Counted in double: a stall of years would overflow an int.
+  const double due = std::floor((accumulator_ + 1e-9) / fixedDeltaTime_);
+  int steps = due > maxStepsPerFrame_ ? maxStepsPerFrame_ + 1 : static_cast<int>(due);
   if (steps > maxStepsPerFrame_) {
     steps = maxStepsPerFrame_;
     accumulator_ = 0;  // drop the backlog instead of spiralling

@@ -15,7 +15,8 @@ class Time {
   void SetFixedDeltaTime(float s) { fixedDeltaTime_ = s > 0 ? s : fixedDeltaTime_; }
   /// Multiplies game time; 0 stops physics steps, game-time routines, tweens and animators.
   float TimeScale() const { return timeScale_; }
-  void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  /// Negative scales count as 0; NaN and infinity are ignored.
+  void SetTimeScale(float s);
   /// Game seconds since start-up (scaled).
   double GameTime() const { return gameTime_; }
   /// Real seconds since start-up (virtual in headless runs, so seeded runs repeat exactly).
