@@ -1,0 +1,84 @@
+#include "stage/CameraControl.h"
+
+#include "actors/HeroActor.h"
+#include "nw/core/Engine.h"
+#include "nw/core/GameObject.h"
+#include "nw/core/Log.h"
+#include "nw/render/Camera.h"
+#include "nw/tween/Tweens.h"
+
+namespace nightwick {
+
+bool CameraControl::takeTarget() {
+  if (!_focusTarget)
+    if (HeroActor* hero = HeroActor::ActiveHero(GetWorld())) _focusTarget = &hero->Object();
+  nw::GameObject* target = _focusTarget.Get();
+  if (!target) return false;
+  _targetOriginPosition = target->Position();
+  _hasTarget = true;
+  return true;
+}
+
+void CameraControl::OnStart() {
+  takeTarget();
+  adjustToScreen();
+}
+
+void CameraControl::adjustToScreen() {
+  nw::Camera* camera = Object().GetComponent<nw::Camera>();
+  if (!camera) {
+    nw::Log::Warning("CameraControl: {0} has no camera", Object().Path());
+    return;
+  }
+  const nw::Vec2 screen = camera->ScreenSize();
+  const float aspect = camera->Aspect();
+  const float designed = _designedScreenSize.y > 0 ? _designedScreenSize.x / _designedScreenSize.y : 0;
+  nw::Log::Info("Screen: {0} x {1}", screen.x, screen.y);
+  nw::Log::Info("Camera Aspect: {0}", aspect);
+  nw::Log::Info("Design Aspect: {0}", designed);
+  if (!(aspect > 0) || !(designed > 0)) return;
+  const float k = designed / aspect;
+  camera->SetOrthographicSize(_designedSize * k);
+  nw::Vec3 p = Object().LocalPosition();
+  p.z = _designedZ * k;
+  Object().SetLocalPosition(p);
+}
+
+void CameraControl::OnUpdate() {
+  nw::GameObject* target = _focusTarget.Get();
+  if (!target || !_hasTarget) {
+    // The run makes its hero after the scene's camera has started; a revived or new hero is picked
+    // up the same way.
+    _hasTarget = false;
+    if (!takeTarget()) return;
+    target = _focusTarget.Get();
+  }
+  focusOnTarget2(*target);
+}
+
+void CameraControl::focusOnTarget2(nw::GameObject& target) {
+  nw::Tweens* tweens = nw::Tweens::Of(GetEngine());
+  if (!tweens || _shake.IsActive()) return;
+  const float dy = target.Position().y - _targetOriginPosition.y;
+  _follow.Kill();
+  _follow = tweens->MoveY(Object(), FollowY(dy), FOLLOW_TIME).SetTarget(&Object());
+}
+
+void CameraControl::ShakeCamera(float strength) {
+  nw::Tweens* tweens = nw::Tweens::Of(GetEngine());
+  if (!tweens) return;
+  _follow.Kill();
+  _shake.Kill(true);
+  _shake = tweens->ShakePosition(Object(), FOLLOW_TIME, {0, _shakeStrength * strength, 0}, 10, 90, false)
+               .SetTarget(&Object());
+}
+
+void CameraControl::DescribeFields(nw::FieldTable<CameraControl>& t) {
+  t.Field("_designedScreenSize", &CameraControl::_designedScreenSize)
+      .Field("_designedZ", &CameraControl::_designedZ)
+      .Field("_designedSize", &CameraControl::_designedSize)
+      .Field("_shakeStrength", &CameraControl::_shakeStrength)
+      .Field("_focusTarget", &CameraControl::_focusTarget);
+}
+
+}  // namespace nightwick
