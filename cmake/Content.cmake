@@ -10,7 +10,6 @@ add_dependencies(nightwick nw_assets)
 # The art pipeline's own tests (packing, shadow frames, determinism).
 if(NW_BUILD_TESTS)
   add_test(NAME art_tool_tests
-           COMMAND ${Python3_EXECUTABLE} -B -m unittest discover -s ${CMAKE_SOURCE_DIR}/tools/art/tests
-                   -t ${CMAKE_SOURCE_DIR}/tools/art
+           COMMAND ${Python3_EXECUTABLE} -B -m unittest discover -s tools/art/tests
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endif()
