@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Core, BadFrameTime,
                                                     0},
                                            BadFrame{"Infinite", std::numeric_limits<double>::infinity(), 0},
                                            BadFrame{"Negative", -1.0, 0}, BadFrame{"YearsLongStall", 1e8, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(TimeScale, NonFiniteScaleIsRefused) {
   nw::Time t;
