@@ -52,6 +52,7 @@ StageFixture::StageFixture(bool repoContent) {
   nightwick::RegisterActorComponents(engine->Registry());
   nightwick::RegisterStageComponents(engine->Registry());
   engine->AddModule(std::make_unique<nw::Physics>(nw::Vec2(0, 0)));
+  engine->AddModule(std::make_unique<nw::Animation>());
   engine->AddModule(std::make_unique<nw::Tweens>(*engine));
   nightwick::LumControlCenter::ResetInstance();
   nw::Log::SetEnabled(true);

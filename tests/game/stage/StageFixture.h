@@ -1,5 +1,5 @@
 #pragma once
-// A headless engine for the stage's tests: physics (no gravity unless a test sets it), tweens, the
+// A headless engine for the stage's tests: physics (no gravity unless a test sets it), animation, tweens, the
 // render, actor and stage component types, a fresh event center and the log captured. Content comes
 // from a temporary folder, or from the repository's content folder for the tests of the real levels.
 #include <gtest/gtest.h>
