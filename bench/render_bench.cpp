@@ -38,12 +38,17 @@ fs::path BenchAtlasFolder() {
   return dir;
 }
 
-void BM_DrawFrame2000Sprites(benchmark::State& state) {
+// Fills a scene with 2,000 sprites and draws it through `config`'s backend.
+void DrawFrames(benchmark::State& state, nw::RendererConfig config) {
   nw::EngineConfig cfg;
   cfg.assetDir = BenchAtlasFolder();
   cfg.seeded = true;
   nw::Engine engine(cfg);
-  auto& renderer = engine.AddModule(std::make_unique<nw::Renderer>(engine));
+  auto& renderer = engine.AddModule(std::make_unique<nw::Renderer>(engine, config));
+  if (!renderer.IsReady()) {
+    state.SkipWithError("no renderer for this backend here (a window needs a display)");
+    return;
+  }
   auto* cam = engine.GetWorld().CreateObject("Camera");
   cam->SetPosition({0, 0, -10});
   cam->AddComponent<nw::Camera>();
@@ -59,10 +64,23 @@ void BM_DrawFrame2000Sprites(benchmark::State& state) {
   }
   for (auto _ : state) {
     renderer.DrawFrame();
+    if (config.window) renderer.EndFrame(engine);  // present, so the GPU really does the work
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * 2000);
 }
+
+void BM_DrawFrame2000Sprites(benchmark::State& state) { DrawFrames(state, {}); }
 BENCHMARK(BM_DrawFrame2000Sprites)->Unit(benchmark::kMillisecond);
+
+// The same frame through the window backend (SDL's accelerated renderer), without vsync; needs a
+// display (run under Xvfb on a machine without one).
+void BM_DrawFrame2000SpritesWindow(benchmark::State& state) {
+  nw::RendererConfig config;
+  config.window = true;
+  config.vsync = false;
+  DrawFrames(state, config);
+}
+BENCHMARK(BM_DrawFrame2000SpritesWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
