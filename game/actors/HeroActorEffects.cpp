@@ -8,6 +8,7 @@
 #include "nw/render/Camera.h"
 #include "nw/render/Renderer.h"
 #include "nw/tween/Tweens.h"
+#include "stage/CameraControl.h"
 
 namespace nightwick {
 
@@ -27,8 +28,13 @@ void HeroActor::shakeCamera(float strength) {
   nw::Renderer* renderer = GetEngine().Get<nw::Renderer>();
   nw::Tweens* tweens = nw::Tweens::Of(GetEngine());
   nw::Camera* camera = renderer ? renderer->MainCamera() : nullptr;
-  if (!tweens || !camera) return;
-  tweens->ShakePosition(camera->Object(), 0.1f, nw::Vec3{0, strength, 0}, 10, 90, false);
+  if (!camera) return;
+  // The stage camera follows the hero; its own shake pauses the follow so the shake shows.
+  if (auto* control = camera->Object().GetComponent<CameraControl>()) {
+    control->ShakeCamera(strength);
+    return;
+  }
+  if (tweens) tweens->ShakePosition(camera->Object(), 0.1f, nw::Vec3{0, strength, 0}, 10, 90, false);
 }
 
 }  // namespace nightwick
