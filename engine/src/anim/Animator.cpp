@@ -10,6 +10,7 @@
 #include "nw/core/GameObject.h"
 #include "nw/core/Log.h"
 #include "nw/render/SpriteRenderer.h"
+#include "nw/render/Tintable.h"
 
 namespace nw {
 
@@ -320,10 +321,18 @@ void Animator::Bind(LayerRun& run) {
   for (size_t i = 0; i < st.clip->tracks.size(); ++i) {
     const ClipTrack& track = st.clip->tracks[i];
     GameObject* o = track.path.empty() ? &Object() : Object().FindChild(track.path);
-    run.bindings[i].object = o;
-    if (o && (track.property == ClipProperty::Sprite || track.property == ClipProperty::Color ||
-              track.property == ClipProperty::Alpha))
-      run.bindings[i].renderer = o->GetComponent<SpriteRenderer>();
+    Binding& b = run.bindings[i];
+    b.object = o;
+    if (!o) continue;
+    if (track.property == ClipProperty::Sprite) {
+      b.renderer = o->GetComponent<SpriteRenderer>();
+    } else if (track.property == ClipProperty::Color || track.property == ClipProperty::Alpha) {
+      // Sprites and UI graphics alike, so a screen's Show/Hide states fade its images and texts.
+      if (Tintable* t = o->GetComponent<Tintable>()) {
+        b.tint = ComponentOf(*t);
+        b.tinted = t;
+      }
+    }
   }
 }
 
@@ -354,6 +363,7 @@ void Animator::ApplyPose(LayerRun& run) {
     const float f = Fraction(track, k, t);
     const size_t next = std::min(k + 1, track.times.size() - 1);
     auto* renderer = static_cast<SpriteRenderer*>(b.renderer.Get());
+    Tintable* tinted = b.tint ? b.tinted : nullptr;
     switch (track.property) {
       case ClipProperty::Sprite:
         if (renderer && static_cast<int>(k) != b.lastKey) {
@@ -373,13 +383,13 @@ void Animator::ApplyPose(LayerRun& run) {
         break;
       }
       case ClipProperty::Color:
-        if (renderer) renderer->SetColor(Lerp(track.colors[k], track.colors[next], f));
+        if (tinted) tinted->SetColor(Lerp(track.colors[k], track.colors[next], f));
         break;
       case ClipProperty::Alpha:
-        if (renderer) {
-          Color c = renderer->GetColor();
+        if (tinted) {
+          Color c = tinted->GetColor();
           c.a = Lerp(track.values[k], track.values[next], f);
-          renderer->SetColor(c);
+          tinted->SetColor(c);
         }
         break;
       case ClipProperty::Active:

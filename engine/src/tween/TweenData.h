@@ -9,6 +9,7 @@
 #include "nw/core/GameObject.h"
 #include "nw/core/Handle.h"
 #include "nw/core/Math.h"
+#include "nw/render/Tintable.h"
 #include "nw/tween/Tween.h"
 
 namespace nw {
@@ -19,8 +20,8 @@ enum class TweenKind : int {
   Jump,
   Shake,
   Scale,
-  SpriteColor,
-  SpriteAlpha,
+  TintColor,
+  TintAlpha,
   FloatSetter,
   ColorSetter,
   Sequence,
@@ -48,7 +49,8 @@ struct TweenData {
 
   Handle<GameObject> object;
   bool hasObject = false;
-  Handle<Component> renderer;  // sprite colour tweens
+  Handle<Component> tint;      // colour tweens: the Tintable component
+  Tintable* tinted = nullptr;  // that component as a Tintable; used only while `tint` is live
   Handle<Component> link;
   bool hasLink = false;
 

@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "nw/core/GameObject.h"
+#include "nw/core/Log.h"
 #include "nw/render/SpriteRenderer.h"
+#include "nw/render/Tintable.h"
 #include "tween/TweenData.h"
 
 namespace nw {
@@ -14,8 +16,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-SpriteRenderer* RendererOf(const TweenData& d) {
-  return static_cast<SpriteRenderer*>(d.renderer.Get());
+// Only called once TargetAlive has checked the handle.
+Tintable& TintOf(const TweenData& d) {
+  return *d.tinted;
 }
 
 Vec3 PositionIn(const GameObject& o, TweenSpace space) {
@@ -116,7 +119,7 @@ double Tweens::FullDuration(const TweenData& d) const {
 bool Tweens::TargetAlive(const TweenData& d) const {
   if (d.hasObject && !d.object) return false;
   if (d.hasLink && !d.link) return false;
-  if ((d.kind == TweenKind::SpriteColor || d.kind == TweenKind::SpriteAlpha) && !d.renderer) return false;
+  if ((d.kind == TweenKind::TintColor || d.kind == TweenKind::TintAlpha) && !d.tint) return false;
   return true;
 }
 
@@ -339,11 +342,11 @@ void Tweens::Capture(TweenData& d) {
     case TweenKind::Scale:
       d.from = o->LocalScale();
       break;
-    case TweenKind::SpriteColor:
-      d.colorFrom = RendererOf(d)->GetColor();
+    case TweenKind::TintColor:
+      d.colorFrom = TintOf(d).GetColor();
       break;
-    case TweenKind::SpriteAlpha:
-      d.floatFrom = RendererOf(d)->GetColor().a;
+    case TweenKind::TintAlpha:
+      d.floatFrom = TintOf(d).GetColor().a;
       break;
     case TweenKind::FloatSetter:
       d.floatFrom = d.getFloat ? d.getFloat() : 0;
@@ -392,14 +395,14 @@ void Tweens::Apply(TweenData& d, float linear) {
     case TweenKind::Scale:
       o->SetLocalScale(Lerp(d.from, d.to, e));
       break;
-    case TweenKind::SpriteColor:
-      RendererOf(d)->SetColor(Lerp(d.colorFrom, d.colorTo, e));
+    case TweenKind::TintColor:
+      TintOf(d).SetColor(Lerp(d.colorFrom, d.colorTo, e));
       break;
-    case TweenKind::SpriteAlpha: {
-      SpriteRenderer* r = RendererOf(d);
-      nw::Color c = r->GetColor();
+    case TweenKind::TintAlpha: {
+      Tintable& t = TintOf(d);
+      nw::Color c = t.GetColor();
       c.a = Lerp(d.floatFrom, d.floatTo, e);
-      r->SetColor(c);
+      t.SetColor(c);
       break;
     }
     case TweenKind::FloatSetter:
@@ -477,22 +480,68 @@ Tween Tweens::Scale(GameObject& object, Vec3 to, float duration) {
   return t;
 }
 
-Tween Tweens::Color(SpriteRenderer& renderer, nw::Color to, float duration) {
-  Tween t = Create(static_cast<int>(TweenKind::SpriteColor), &renderer.Object());
+Tween Tweens::CreateTint(int kind, GameObject& object, Tintable* target, const char* what) {
+  Tween t = Create(kind, &object);
   TweenData& d = *Resolve(t);
-  d.renderer = &renderer;
+  if (Component* c = target ? ComponentOf(*target) : nullptr) {
+    d.tint = c;
+    d.tinted = target;
+  } else {
+    Log::Warning("Tweens::{0}: '{1}' has no sprite renderer or UI graphic to tint", what, object.Path());
+  }
+  return t;
+}
+
+Tween Tweens::Color(GameObject& object, nw::Color to, float duration) {
+  Tween t =
+      CreateTint(static_cast<int>(TweenKind::TintColor), object, object.GetComponent<Tintable>(), "Color");
+  TweenData& d = *Resolve(t);
   d.colorTo = to;
   d.duration = duration;
   return t;
 }
 
-Tween Tweens::Fade(SpriteRenderer& renderer, float alpha, float duration) {
-  Tween t = Create(static_cast<int>(TweenKind::SpriteAlpha), &renderer.Object());
+Tween Tweens::Fade(GameObject& object, float alpha, float duration) {
+  Tween t =
+      CreateTint(static_cast<int>(TweenKind::TintAlpha), object, object.GetComponent<Tintable>(), "Fade");
   TweenData& d = *Resolve(t);
-  d.renderer = &renderer;
   d.floatTo = alpha;
   d.duration = duration;
   return t;
+}
+
+Tween Tweens::Color(Tintable& target, nw::Color to, float duration) {
+  Component* c = ComponentOf(target);
+  if (!c) {
+    Log::Warning("Tweens::Color: the target is not a component");
+    return {};
+  }
+  Tween t = CreateTint(static_cast<int>(TweenKind::TintColor), c->Object(), &target, "Color");
+  TweenData& d = *Resolve(t);
+  d.colorTo = to;
+  d.duration = duration;
+  return t;
+}
+
+Tween Tweens::Fade(Tintable& target, float alpha, float duration) {
+  Component* c = ComponentOf(target);
+  if (!c) {
+    Log::Warning("Tweens::Fade: the target is not a component");
+    return {};
+  }
+  Tween t = CreateTint(static_cast<int>(TweenKind::TintAlpha), c->Object(), &target, "Fade");
+  TweenData& d = *Resolve(t);
+  d.floatTo = alpha;
+  d.duration = duration;
+  return t;
+}
+
+Tween Tweens::Color(SpriteRenderer& renderer, nw::Color to, float duration) {
+  return Color(static_cast<Tintable&>(renderer), to, duration);
+}
+
+Tween Tweens::Fade(SpriteRenderer& renderer, float alpha, float duration) {
+  return Fade(static_cast<Tintable&>(renderer), alpha, duration);
 }
 
 Tween Tweens::To(std::function<float()> get, std::function<void(float)> set, float to, float duration) {

@@ -16,8 +16,8 @@ enum class ClipProperty {
   Sprite,    ///< SpriteRenderer sprite, by name (step)
   Position,  ///< local position (linear)
   Scale,     ///< local scale (linear)
-  Color,     ///< SpriteRenderer colour (linear)
-  Alpha,     ///< SpriteRenderer alpha only (linear)
+  Color,     ///< colour of the object's first Tintable: a SpriteRenderer or UI graphic (linear)
+  Alpha,     ///< alpha only of the object's first Tintable (linear)
   Active,    ///< the object's active flag (step)
 };
 

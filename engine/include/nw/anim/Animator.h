@@ -20,6 +20,7 @@ namespace nw {
 class Animation;
 class StateBehaviour;
 class SpriteRenderer;
+class Tintable;
 
 /// Which clock drives an animator.
 enum class AnimatorUpdateMode {
@@ -136,7 +137,9 @@ class Animator : public Component {
   friend class StateBehaviour;
   struct Binding {
     Handle<GameObject> object;
-    Handle<Component> renderer;
+    Handle<Component> renderer;  // sprite tracks: the SpriteRenderer
+    Handle<Component> tint;      // colour and alpha tracks: the first Tintable
+    Tintable* tinted = nullptr;  // that component as a Tintable; used only while `tint` is live
     int lastKey = -1;
   };
   struct LayerRun {

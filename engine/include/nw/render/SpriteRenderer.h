@@ -10,19 +10,22 @@
 #include "nw/core/Component.h"
 #include "nw/core/Fields.h"
 #include "nw/render/Sprite.h"
+#include "nw/render/Tintable.h"
 
 namespace nw {
 
 class Renderer;
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public Tintable {
  public:
   const Sprite* GetSprite() const { return sprite_; }
   void SetSprite(const Sprite* sprite);
   /// Looks the sprite up by name in the loaded atlases (no sprite when unknown).
   void SetSpriteByName(std::string_view name);
-  Color GetColor() const { return _Color; }
-  void SetColor(Color c) { _Color = c; }
+  /// The colour the sprite is multiplied by (alpha included).
+  Color GetColor() const override { return _Color; }
+  /// Replaces the colour the sprite is multiplied by.
+  void SetColor(Color c) override { _Color = c; }
   int SortingOrder() const { return _SortingOrder; }
   void SetSortingOrder(int order) { _SortingOrder = order; }
   /// Material render queue: lower draws first (2000 opaque, 3000 transparent by convention).

@@ -16,6 +16,7 @@ namespace nw {
 
 class GameObject;
 class SpriteRenderer;
+class Tintable;
 struct TweenData;
 
 /// The tween scheduler module (see the top of this file).
@@ -43,7 +44,8 @@ class Tweens final : public Module {
   /// Moves only the y coordinate.
   Tween MoveY(GameObject& object, float y, float duration, TweenSpace space = TweenSpace::World);
   /// Moves to `to` in `hops` parabolic hops each `height` high (hops below 1 count as 1).
-  Tween Jump(GameObject& object, Vec3 to, float height, int hops, float duration, TweenSpace space = TweenSpace::World);
+  Tween Jump(GameObject& object, Vec3 to, float height, int hops, float duration,
+             TweenSpace space = TweenSpace::World);
   /// Shakes the local position randomly around its start and ends exactly on it. `strength` is the
   /// largest offset per axis, `vibrato` the direction changes per second, `randomness` (0..180 degrees)
   /// how far each new direction may stray from the opposite of the last; `snapping` rounds offsets to
@@ -57,7 +59,17 @@ class Tweens final : public Module {
     return Scale(object, Vec3{to, to, to}, duration);
   }
 
-  // ---- Sprite colour ----
+  // ---- Colour of sprites and UI graphics (anything Tintable) ----
+  /// Tweens the whole colour of `target`, a component that is Tintable (a sprite renderer, a UI image or
+  /// text). The tween's target object is the component's object.
+  Tween Color(Tintable& target, nw::Color to, float duration);
+  /// Tweens only the alpha (0..1) of `target`, keeping red, green and blue as they are then.
+  Tween Fade(Tintable& target, float alpha, float duration);
+  /// Tweens the colour of the first Tintable on `object`. Without one (a warning is logged) the tween ends
+  /// quietly at its first update, without OnComplete, like a tween whose target is destroyed.
+  Tween Color(GameObject& object, nw::Color to, float duration);
+  /// Tweens the alpha (0..1) of the first Tintable on `object` (see Color above).
+  Tween Fade(GameObject& object, float alpha, float duration);
   /// Tweens the renderer's whole colour.
   Tween Color(SpriteRenderer& renderer, nw::Color to, float duration);
   /// Tweens only the renderer's alpha (0..1), keeping red, green and blue as they are then.
@@ -91,6 +103,7 @@ class Tweens final : public Module {
   TweenData* Resolve(const Tween& t) const;
   TweenData* Resolve(uint32_t index, uint32_t generation) const;
   Tween Create(int kind, GameObject* object);
+  Tween CreateTint(int kind, GameObject& object, Tintable* target, const char* what);
   Tween HandleOf(const TweenData& d) const;
   void Retire(TweenData& d);
   void Recycle();

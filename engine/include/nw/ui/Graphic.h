@@ -1,8 +1,10 @@
 #pragma once
-// The base of every drawn UI element: a colour with alpha and whether pointers can hit it.
+// The base of every drawn UI element: a colour with alpha and whether pointers can hit it. It is Tintable,
+// so animator colour tracks and colour tweens fade widgets as they fade sprites.
 #include "nw/core/Component.h"
 #include "nw/core/Fields.h"
 #include "nw/core/Math.h"
+#include "nw/render/Tintable.h"
 
 namespace nw {
 class Renderer;
@@ -10,15 +12,15 @@ class Renderer;
 
 namespace nw::ui {
 
-class Graphic : public Component {
+class Graphic : public Component, public Tintable {
  public:
   /// Serialized fields: _Color, _RaycastTarget.
   static void DescribeFields(FieldTable<Graphic>& t);
 
   /// The colour (alpha included).
-  Color GetColor() const { return _Color; }
+  Color GetColor() const override { return _Color; }
   /// Replaces the colour.
-  void SetColor(Color c) { _Color = c; }
+  void SetColor(Color c) override { _Color = c; }
   /// Replaces only the alpha (0..1).
   void SetAlpha(float a) { _Color.a = a; }
   /// Whether pointers hit it (and stop at it).
