@@ -17,10 +17,12 @@ namespace nightwick {
 
 void RegisterActorComponents(nw::ComponentRegistry& registry);
 void RegisterHeroComponents(nw::ComponentRegistry& registry);
+void RegisterStageComponents(nw::ComponentRegistry& registry);
 
 void RegisterGameComponents(nw::ComponentRegistry& registry) {
   RegisterActorComponents(registry);
   RegisterHeroComponents(registry);
+  RegisterStageComponents(registry);
   registry.Register<GameApplication>("GameApplication");
   registry.Register<SceneControl>("SceneControl");
   registry.Register<LoadingScene, SceneControl>("LoadingScene");
