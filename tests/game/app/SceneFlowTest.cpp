@@ -1,0 +1,383 @@
+// The scene controllers' flow over the real scenes: the home scene's events and play button, a run's
+// start (level to stage, difficulty and music, the stage and the hero made from the scene's setups),
+// and time and scene changes around the hero's death, the pause screen and leaving a run.
+#include <set>
+
+#include "../data/LogCapture.h"
+#include "AppFixture.h"
+#include "actors/GameCounter.h"
+#include "actors/HeroActor.h"
+#include "app/GameAppCommands.h"
+#include "app/GameScene.h"
+#include "app/HomeScene.h"
+#include "app/UIEvents.h"
+#include "audio/KetAudioSource.h"
+#include "nw/core/GameObject.h"
+#include "nw/ui/Button.h"
+#include "nw/ui/Image.h"
+#include "stage/PlatformBuilder.h"
+
+namespace nightwick {
+void RegisterStageComponents(nw::ComponentRegistry& registry);
+}
+
+namespace apptest {
+namespace {
+
+using nightwick::GameAppCommands;
+using nightwick::GameScene;
+using nightwick::LumControlCenter;
+using nightwick::UIEvents;
+
+/// A replay service that is always ready and records what it is asked.
+class ReadyReplay : public nightwick::IReplayService {
+ public:
+  explicit ReadyReplay(Trace trace) : trace_(std::move(trace)) {}
+  bool Init() override { return true; }
+  void StartRecord() override {
+    trace_->push_back("replay.Start");
+    recording_ = true;
+  }
+  void StopRecord() override {
+    trace_->push_back("replay.Stop");
+    recording_ = false;
+  }
+  void PauseRecord() override {}
+  void ResumeRecord() override {}
+  void Preview() override {}
+  void Discard() override { trace_->push_back("replay.Discard"); }
+  void Share() override {}
+  void SetMaxLengthSeconds(int32_t seconds) override {
+    trace_->push_back("replay.Length " + std::to_string(seconds));
+  }
+  bool IsSupported() const override { return true; }
+  bool IsReady() const override { return true; }
+  bool IsRecording() const override { return recording_; }
+  bool IsPaused() const override { return false; }
+  void ShowService() override {}
+
+ private:
+  Trace trace_;
+  bool recording_ = false;
+};
+
+class SceneFlowTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    Start(7);
+  }
+  /// A fresh engine with `seed`, on the home scene after its first frame.
+  void Start(uint64_t seed) {
+    ForgetProcessState();
+    engine.reset();
+    ForgetProcessState();
+    AppSetup setup;
+    setup.seed = seed;
+    MakeEngine(setup);
+    // Until the game's registration lists the stage types.
+    if (!engine->Registry().Find("StageControl")) nightwick::RegisterStageComponents(engine->Registry());
+    StartGame(setup);
+    Frames(1);
+    ASSERT_EQ(SceneType(), "Home");
+  }
+  /// Selects `level` and plays; returns the run's controller after its first frame.
+  GameScene* Run(int32_t level) {
+    App()->SetSelectLevel(level);
+    LumControlCenter::Instance().ExecuteCommand(GameAppCommands::PLAY_GAME);
+    Frames(2);
+    return dynamic_cast<GameScene*>(Scene());
+  }
+  static void Fire(const char* event, const nightwick::LumBox& body = {}) {
+    LumControlCenter::Instance().FireEvent(event, body);
+  }
+  float TimeScale() const { return engine->GetTime().TimeScale(); }
+  bool MusicPlaying() const {
+    const nightwick::KetAudioSource* music = AudioCtl() ? AudioCtl()->BGMSource() : nullptr;
+    return music && music->IsPlaying();
+  }
+};
+
+// ---- Start of a run ----
+
+struct StageCase {
+  int32_t level;
+  int32_t stage;
+  bool hard;
+  int32_t defaultLow, defaultHigh;  ///< range of the default music index
+  int32_t special;
+};
+
+class LevelToStage : public SceneFlowTest, public ::testing::WithParamInterface<StageCase> {};
+
+TEST_P(LevelToStage, PicksStageDifficultyAndMusicAndBuildsThatStage) {
+  const StageCase c = GetParam();
+  GameScene* run = Run(c.level);
+  ASSERT_NE(run, nullptr);
+  const nightwick::GameCounter* counter = nightwick::GameCounter::CurrentGame(engine->GetWorld());
+  ASSERT_NE(counter, nullptr) << "every run has a counter";
+  EXPECT_EQ(counter->CurrentLevel(), c.level);
+  EXPECT_EQ(run->ActiveSceneIndex(), c.stage);
+  EXPECT_EQ(run->HardMode(), c.hard);
+  EXPECT_GE(run->DefaultBGM(), c.defaultLow);
+  EXPECT_LE(run->DefaultBGM(), c.defaultHigh);
+  EXPECT_EQ(run->SpecialBGM(), c.special);
+  EXPECT_EQ(AudioCtl()->CurrentBGM(), run->_BGMList.at(static_cast<size_t>(run->DefaultBGM())));
+
+  const std::string n = std::to_string(c.stage);
+  const nightwick::ActiveSceneSetup& made = run->ActiveSetup();
+  ASSERT_NE(made.ThemeObject(), nullptr);
+  ASSERT_NE(made.LevelObject(), nullptr);
+  ASSERT_NE(made.SecretPathObject(), nullptr);
+  EXPECT_EQ(made.ThemeObject()->Name(), "Theme" + n);
+  EXPECT_EQ(made.LevelObject()->Name(), "Level" + n);
+  EXPECT_NE(made.Theme(), nullptr);
+  EXPECT_NE(made.Path(), nullptr);
+  ASSERT_NE(made.Level(), nullptr);
+  EXPECT_EQ(made.Level()->Theme(), c.stage) << "the level wears its stage's platform art";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelToStage,
+                         ::testing::Values(StageCase{0, 0, false, 0, 3, 4}, StageCase{1, 0, true, 0, 3, 4},
+                                           StageCase{6, 3, false, 0, 3, 4}, StageCase{7, 3, true, 0, 3, 4},
+                                           StageCase{100, 3, true, 5, 5, 6}),
+                         [](const ::testing::TestParamInfo<StageCase>& p) {
+                           return "Level" + std::to_string(p.param.level);
+                         });
+
+TEST_F(SceneFlowTest, SpecialLevelsOtherThanChristmasPlayARandomStageInNormalMode) {
+  std::set<int32_t> stages;
+  for (uint64_t seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
+    Start(seed);
+    GameScene* run = Run(99);
+    ASSERT_NE(run, nullptr);
+    EXPECT_FALSE(run->HardMode());
+    EXPECT_GE(run->ActiveSceneIndex(), 0);
+    EXPECT_LT(run->ActiveSceneIndex(), 4);
+    EXPECT_EQ(run->SpecialBGM(), GameScene::SPECIAL_BGM_NORMAL);
+    ASSERT_NE(run->ActiveSetup().LevelObject(), nullptr);
+    EXPECT_EQ(run->ActiveSetup().LevelObject()->Name(), "Level" + std::to_string(run->ActiveSceneIndex()));
+    stages.insert(run->ActiveSceneIndex());
+  }
+  EXPECT_GE(stages.size(), 2u) << "the stage is drawn, not fixed";
+}
+
+TEST_F(SceneFlowTest, ALevelWithoutAFixedStartRowShowsFiveRowsFromARandomOne) {
+  std::set<int32_t> starts;
+  for (uint64_t seed : {1, 2, 3, 4, 5, 6}) {
+    Start(seed);
+    GameScene* run = Run(2);
+    ASSERT_NE(run, nullptr);
+    const nightwick::PlatformBuilder* level = run->ActiveSetup().Level();
+    ASSERT_NE(level, nullptr);
+    ASSERT_LT(level->_StartRow, 0) << "the stage's level template no longer starts at a random row";
+    EXPECT_GE(level->ShownStartRow(), 0);
+    EXPECT_LT(level->ShownStartRow(), level->_TotalRows);
+    int shown = 0;
+    for (const auto& row : level->Rows()) shown += row && row->ActiveSelf();
+    EXPECT_EQ(shown, 5);
+    starts.insert(level->ShownStartRow());
+  }
+  EXPECT_GE(starts.size(), 2u) << "the start row is drawn per run";
+}
+
+TEST_F(SceneFlowTest, TheHeroStartsAtTheMarkerWhichThenGoes) {
+  GameScene* run = Run(0);
+  ASSERT_NE(run, nullptr);
+  nightwick::HeroActor* hero = run->Hero();
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(nightwick::HeroActor::ActiveHero(engine->GetWorld()), hero);
+  EXPECT_EQ(run->_HeroPosition.Get(), nullptr) << "the marker is removed";
+  // No physics module here: the hero stays where it was put.
+  EXPECT_NEAR(hero->Object().Position().x, 0.0f, 1e-4);
+  EXPECT_NEAR(hero->Object().Position().y, -0.95f, 1e-4);
+}
+
+// With nothing loaded the run asks for advertisements, then starts recording at the default length.
+TEST_F(SceneFlowTest, ARunLoadsAdvertisementsThenStartsARecording) {
+  nightwick::ReplayService::Instance().SetService(std::make_unique<ReadyReplay>(trace));
+  trace->clear();
+  Run(0);
+  const std::vector<std::string> expected = {"ads.RemoveBanner", "ads.LoadInterstitial", "ads.LoadVideoAds",
+                                             "replay.Length 30", "replay.Start"};
+  EXPECT_EQ(*trace, expected);
+  trace->clear();
+  // A fresh run stops the recording still going before starting its own.
+  LumControlCenter::Instance().ExecuteCommand(GameAppCommands::PLAY_GAME);
+  Frames(2);
+  const std::vector<std::string> again = {"ads.RemoveBanner", "ads.LoadInterstitial", "ads.LoadVideoAds",
+                                          "replay.Stop",      "replay.Length 30",     "replay.Start"};
+  EXPECT_EQ(*trace, again);
+}
+
+// ---- During a run ----
+
+TEST_F(SceneFlowTest, DeathStopsTimeAndMusicAndAReviveRestartsThem) {
+  GameScene* run = Run(0);
+  ASSERT_NE(run, nullptr);
+  ASSERT_EQ(TimeScale(), 1);
+  ASSERT_TRUE(MusicPlaying());
+  Fire(nightwick::HeroActor::EVENT_DEAD, run->Hero());
+  EXPECT_EQ(TimeScale(), 0);
+  EXPECT_FALSE(MusicPlaying());
+  Frames(3);
+  EXPECT_EQ(TimeScale(), 0) << "time stays stopped until the revive is done";
+  Fire(nightwick::HeroActor::EVENT_REVIVE_DONE, run->Hero());
+  EXPECT_EQ(TimeScale(), 1);
+  EXPECT_TRUE(MusicPlaying());
+}
+
+TEST_F(SceneFlowTest, TheEndOfTheDeathFinishesTheRunAtTheEndOfThatFrame) {
+  GameScene* run = Run(0);
+  ASSERT_NE(run, nullptr);
+  nw::Tweens* tweens = nw::Tweens::Of(*engine);
+  nw::GameObject* probe = engine->GetWorld().CreateObject("Probe");
+  Fire(nightwick::HeroActor::EVENT_DEAD, run->Hero());
+  const nw::Tween moving = tweens->Move(*probe, {5, 0, 0}, 10);
+  Fire(nightwick::HeroActor::EVENT_DEAD_DONE, run->Hero());
+  EXPECT_TRUE(moving.IsActive()) << "the outcome waits for the end of the frame";
+  Frames(1);
+  EXPECT_FALSE(moving.IsActive()) << "finishing the run kills the running tweens";
+  EXPECT_EQ(probe->Position().x, 0) << "killed, not completed";
+  EXPECT_EQ(SceneType(), "Game");
+  EXPECT_EQ(TimeScale(), 0);
+}
+
+TEST_F(SceneFlowTest, PauseAndResumeEventsStopAndRestartTime) {
+  Run(0);
+  nightwick::test::LogCapture log;
+  Fire(UIEvents::EVENT_PAUSE);
+  EXPECT_EQ(TimeScale(), 0);
+  EXPECT_FALSE(MusicPlaying());
+  EXPECT_EQ(log.Count("template missing"), 1u) << "no pause screen is set in the scene yet";
+  Fire(UIEvents::EVENT_RESUME);
+  EXPECT_EQ(TimeScale(), 1);
+  EXPECT_TRUE(MusicPlaying());
+}
+
+struct LeaveCase {
+  const char* event;
+  const char* scene;  ///< where the player ends up
+  bool onPause;       ///< from the pause screen: the recording is discarded and the switch waits 0.1 s
+};
+
+class LeavingARun : public SceneFlowTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+// Home or replay leave a run paused or dead (time scale 0); from the pause screen the switch waits 0.1 s
+// of real time, which passes although game time stands still.
+TEST_P(LeavingARun, SwitchesSceneAndRestartsTime) {
+  const LeaveCase c = GetParam();
+  nightwick::ReplayService::Instance().SetService(std::make_unique<ReadyReplay>(trace));
+  GameScene* run = Run(0);
+  ASSERT_NE(run, nullptr);
+  nw::Handle<nightwick::SceneControl> first(run);
+  run->PauseGame(true);
+  trace->clear();
+  Fire(c.event);
+  if (c.onPause) {
+    const std::vector<std::string> expected = {"replay.Stop", "replay.Discard"};
+    EXPECT_EQ(std::vector<std::string>(trace->begin(), trace->begin() + std::min<size_t>(2, trace->size())),
+              expected);
+    Frames(5);  // 5/60 s: not yet
+    EXPECT_FALSE(first.IsEmpty());
+    EXPECT_EQ(SceneType(), "Game");
+    EXPECT_FALSE(App()->LoadingInProgress());
+    EXPECT_EQ(TimeScale(), 0);
+  }
+  Frames(4);
+  EXPECT_TRUE(first.IsEmpty()) << "the run's scene was replaced";
+  EXPECT_EQ(SceneType(), c.scene);
+  EXPECT_EQ(TimeScale(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, LeavingARun,
+                         ::testing::Values(LeaveCase{UIEvents::EVENT_GO_HOME_ON_PAUSE, "Home", true},
+                                           LeaveCase{UIEvents::EVENT_REPLAY_ON_PAUSE, "Game", true},
+                                           LeaveCase{UIEvents::EVENT_GO_HOME, "Home", false},
+                                           LeaveCase{UIEvents::EVENT_REPLAY, "Game", false}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& p) {
+                           std::string name = p.param.event;
+                           std::erase(name, '.');
+                           return name;
+                         });
+
+// ---- Home ----
+
+TEST_F(SceneFlowTest, HomeSwitchesSoundAndStartsARunOnPlay) {
+  nightwick::HomeScene* home = dynamic_cast<nightwick::HomeScene*>(Scene());
+  ASSERT_NE(home, nullptr);
+  Fire(UIEvents::EVENT_SOUND_TOGGLE, false);
+  EXPECT_FALSE(nightwick::GameConfigs::EnableSound());
+  Fire(UIEvents::EVENT_SOUND_TOGGLE, true);
+  EXPECT_TRUE(nightwick::GameConfigs::EnableSound());
+  Fire(UIEvents::EVENT_SOUND_TOGGLE, int32_t{0});  // not a switch value
+  EXPECT_TRUE(nightwick::GameConfigs::EnableSound());
+
+  App()->SetSelectLevel(5);
+  Fire(UIEvents::EVENT_PLAY_GAME, int32_t{5});
+  Frames(2);
+  ASSERT_EQ(SceneType(), "Game");
+  EXPECT_EQ(nightwick::GameCounter::CurrentGame(engine->GetWorld())->CurrentLevel(), 5);
+}
+
+TEST_F(SceneFlowTest, HomeScreensThatAreNotPlacedOnlyWarn) {
+  nightwick::test::LogCapture log;
+  for (const char* event : {UIEvents::EVENT_SHOP, UIEvents::EVENT_RANKING, UIEvents::EVENT_GAME_MODE})
+    Fire(event);
+  EXPECT_EQ(log.Count("screen placed"), 3u);
+  Frames(2);
+  EXPECT_EQ(SceneType(), "Home");
+  EXPECT_EQ(App()->LoadOperation(), nullptr);
+}
+
+TEST_F(SceneFlowTest, HomePlayButtonStartsTheFirstStage) {
+  nightwick::HomeScene* home = dynamic_cast<nightwick::HomeScene*>(Scene());
+  ASSERT_NE(home, nullptr);
+  nw::ui::Button* play = home->_PlayButton.Get();
+  ASSERT_NE(play, nullptr);
+  EXPECT_NE(home->Scenery(), nullptr);
+  App()->SetSelectLevel(6);
+  play->Click();
+  EXPECT_EQ(App()->SelectLevel(), 0);
+  play->Click();  // a second press while loading starts nothing more
+  const auto load = App()->LoadOperation();
+  Frames(2);
+  ASSERT_EQ(SceneType(), "Game");
+  EXPECT_EQ(App()->LoadOperation(), load);
+  const GameScene* run = dynamic_cast<GameScene*>(Scene());
+  EXPECT_EQ(run->ActiveSceneIndex(), 0);
+  EXPECT_FALSE(run->HardMode());
+}
+
+struct LogoCase {
+  const char* locale;
+  const char* sprite;
+};
+
+class HomeLogo : public SceneFlowTest, public ::testing::WithParamInterface<LogoCase> {
+ protected:
+  void SetUp() override { AppFixture::SetUp(); }
+};
+
+TEST_P(HomeLogo, ShowsTheTitleInThePlayersLanguage) {
+  AppSetup setup;
+  setup.locale = GetParam().locale;
+  MakeEngine(setup);
+  if (!engine->Registry().Find("StageControl")) nightwick::RegisterStageComponents(engine->Registry());
+  StartGame(setup);
+  Frames(1);
+  const nightwick::HomeScene* home = dynamic_cast<nightwick::HomeScene*>(Scene());
+  ASSERT_NE(home, nullptr);
+  ASSERT_NE(home->_Logo.Get(), nullptr);
+  EXPECT_EQ(home->_Logo->SpriteName(), GetParam().sprite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, HomeLogo,
+                         ::testing::Values(LogoCase{"zh_CN", "ui_logo_cn"}, LogoCase{"en_US", "ui_logo_en"},
+                                           LogoCase{"fr_FR", "ui_logo_en"}),
+                         [](const ::testing::TestParamInfo<LogoCase>& p) {
+                           return std::string(p.param.locale);
+                         });
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,241 @@
+// Runs of the game as a player plays them: the engine with every module the game's runner gives it,
+// started from the home scene, driven by scripted input; and the built game driven from outside.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "actors/Foot.h"
+#include "actors/HeroActor.h"
+#include "app/GameScene.h"
+#include "game/app/AppFixture.h"
+#include "nw/core/Engine.h"
+#include "nw/core/GameObject.h"
+#include "nw/input/Input.h"
+#include "nw/physics/Rigidbody2D.h"
+#include "nw/runner/Runner.h"
+#include "runner/EngineModules.h"
+#include "stage/PlatformBuilder.h"
+
+namespace nightwick {
+void RegisterStageComponents(nw::ComponentRegistry& registry);
+}
+
+namespace scenario {
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::TempDir;
+
+/// The game executable the build made.
+fs::path GameExe() {
+#ifdef NW_GAME_EXE
+  return NW_GAME_EXE;
+#else
+  return fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "nightwick";
+#endif
+}
+/// The built assets: NW_ASSET_DIR under ctest, else beside the game executable.
+fs::path BuiltAssets() {
+  if (const char* env = std::getenv("NW_ASSET_DIR"); env && *env) return env;
+  return GameExe().parent_path() / "assets";
+}
+
+/// The game's engine in this process, as `nightwick --headless --level N --seed S --input ...` makes it.
+class InProcessGame {
+ public:
+  InProcessGame(const fs::path& dataDir, int32_t level, uint64_t seed, const std::string& script) {
+    apptest::ForgetProcessState();
+    nw::EngineConfig cfg;
+    cfg.contentDir = apptest::ContentDir();
+    cfg.assetDir = BuiltAssets();
+    cfg.headless = true;
+    cfg.seeded = true;
+    cfg.seed = seed;
+    engine = std::make_unique<nw::Engine>(cfg);
+    nw::RegisterEngineComponents(engine->Registry());
+    nightwick::RegisterGameComponents(engine->Registry());
+    // Until the game's registration lists the stage types.
+    if (!engine->Registry().Find("StageControl")) nightwick::RegisterStageComponents(engine->Registry());
+    nw::RunOptions opts;
+    opts.headless = true;
+    opts.seed = seed;
+    opts.dataDir = dataDir.string();
+    std::string error;
+    ready = modules.Create(*engine, opts, error);
+    EXPECT_TRUE(ready) << error;
+    if (!ready) return;
+    if (!script.empty()) {
+      EXPECT_TRUE(modules.input->LoadScriptText(script, &error)) << error;
+    }
+    engine->AddModule(std::make_unique<nightwick::LaunchOptions>()).startLevel = level;
+    ready = engine->Scenes().LoadNow("Home", &error);
+    EXPECT_TRUE(ready) << error;
+  }
+  ~InProcessGame() {
+    if (ready) modules.Shutdown(*engine);
+    apptest::ForgetProcessState();
+    engine.reset();
+    apptest::ForgetProcessState();
+  }
+  InProcessGame(const InProcessGame&) = delete;
+  InProcessGame& operator=(const InProcessGame&) = delete;
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60.0);
+  }
+  nightwick::HeroActor* Hero() const { return nightwick::HeroActor::ActiveHero(engine->GetWorld()); }
+  bool Grounded() const {
+    const nightwick::HeroActor* hero = Hero();
+    const nightwick::Foot* foot = hero ? hero->_foot.Get() : nullptr;
+    return foot && foot->OnGround();
+  }
+
+  std::unique_ptr<nw::Engine> engine;
+  nw::EngineModules modules;
+  bool ready = false;
+};
+
+class RunScenarioTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+};
+
+// Level 0 with seed 1 starts the hero on the right end of a platform of the second shown row, under the
+// next row's platform. Running left, jumping into the gap beside it and jumping again under the row
+// above brings it onto the left platform of the next row up.
+TEST_F(RunScenarioTest, KeyboardRunAndDoubleJumpLandOnTheRowAbove) {
+  InProcessGame game(dir.path / "data", 0, 1,
+                     "60 key down A\n"
+                     "78 key tap Space 2\n"
+                     "96 key tap Space 2\n"
+                     "121 key up A\n");
+  ASSERT_TRUE(game.ready);
+  game.Frames(59);
+  nightwick::HeroActor* hero = game.Hero();
+  ASSERT_NE(hero, nullptr) << "the run did not start";
+  ASSERT_TRUE(hero->IsAlive());
+  ASSERT_TRUE(game.Grounded());
+  const nw::Vec3 start = hero->Object().Position();
+
+  int mostJumps = 0;
+  bool leftTheGround = false;
+  for (int f = 59; f < 170; ++f) {
+    game.Frames(1);
+    mostJumps = std::max(mostJumps, hero->JumpCounter());
+    leftTheGround = leftTheGround || !game.Grounded();
+  }
+  const nw::Vec3 end = hero->Object().Position();
+  EXPECT_TRUE(leftTheGround);
+  EXPECT_EQ(mostJumps, 2) << "the second press is the air jump";
+  EXPECT_TRUE(game.Grounded()) << "standing again at (" << end.x << ", " << end.y << ")";
+  EXPECT_EQ(hero->JumpCounter(), 0);
+  EXPECT_LT(end.x, start.x - 1.0f) << "ran left";
+  // One row is 0.65 high; standing heights are exact up to the contact slop.
+  EXPECT_NEAR(end.y - start.y, 0.65f, 0.05f) << "from y " << start.y << " to " << end.y;
+}
+
+struct DeviceCase {
+  const char* name;
+  const char* script;  ///< runs right and jumps from frame 60
+};
+
+class DeviceSteering : public RunScenarioTest, public ::testing::WithParamInterface<DeviceCase> {};
+
+// The pad reads the keyboard, a controller (stick and south button) and the on-screen touch areas
+// (lower-left quarter to run, lower-right to jump) alike.
+TEST_P(DeviceSteering, RunsRightAndJumps) {
+  InProcessGame game(dir.path / "data", 3, 2, GetParam().script);
+  ASSERT_TRUE(game.ready);
+  game.Frames(59);
+  nightwick::HeroActor* hero = game.Hero();
+  ASSERT_TRUE(hero && hero->IsAlive());
+  const float startX = hero->Object().Position().x;
+  int mostJumps = 0;
+  for (int f = 59; f < 84; ++f) {
+    game.Frames(1);
+    mostJumps = std::max(mostJumps, hero->JumpCounter());
+  }
+  EXPECT_GT(hero->Object().Position().x, startX + 0.3f) << "ran right";
+  EXPECT_GE(mostJumps, 1) << "jumped";
+  EXPECT_EQ(hero->Object().LocalScale().x, 1) << "faces right";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, DeviceSteering,
+    ::testing::Values(DeviceCase{"Keyboard", "60 key down Right\n66 key tap Up 2\n80 key up Right\n"},
+                      DeviceCase{"Controller",
+                                 "60 pad axis leftx 1\n66 pad down south\n68 pad up south\n"
+                                 "80 pad axis leftx 0\n"},
+                      DeviceCase{"Touch",
+                                 "60 touch down 1 300 560\n66 touch down 2 1000 560\n"
+                                 "68 touch up 2\n80 touch up 1\n"}),
+    [](const ::testing::TestParamInfo<DeviceCase>& p) { return std::string(p.param.name); });
+
+struct GameRun {
+  int code = -1;
+  std::string out;  ///< standard output and errors
+};
+
+/// Runs the built game headless with `args`, keeping its log.
+GameRun RunGame(const std::string& args) {
+  const std::string cmd =
+      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + GameExe().string() + "' " + args + " 2>&1";
+  GameRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+struct PlayCase {
+  const char* name;
+  const char* script;  ///< presses the home menu's play button
+};
+
+class HomePlayButton : public RunScenarioTest, public ::testing::WithParamInterface<PlayCase> {};
+
+// The play button sits in the middle of the lower half of the home menu and has the key focus.
+TEST_P(HomePlayButton, StartsTheFirstStage) {
+  ASSERT_TRUE(fs::exists(GameExe())) << GameExe();
+  const fs::path script = dir.path / "input.txt";
+  std::ofstream(script) << GetParam().script;
+  const fs::path shot = dir.path / "run.png";
+  const GameRun run =
+      RunGame("--headless --verbose --frames 60 --seed 4 --data-dir '" + (dir.path / "data").string() +
+              "' --input '" + script.string() + "' --screenshot 59:'" + shot.string() + "'");
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(run.out.find("GameScene: level 0, stage 0, normal"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Event.Hero.Born"), std::string::npos) << "the hero of the run was born";
+  EXPECT_TRUE(fs::exists(shot));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, HomePlayButton,
+    ::testing::Values(PlayCase{"MouseClick", "10 mouse down 568 440\n12 mouse up\n"},
+                      PlayCase{"Touch", "10 touch down 1 590 470\n12 touch up 1\n"},
+                      PlayCase{"Enter", "10 key tap Return\n"}, PlayCase{"Space", "10 key tap Space\n"},
+                      PlayCase{"ControllerSouth", "10 pad down south\n11 pad up south\n"}),
+    [](const ::testing::TestParamInfo<PlayCase>& p) { return std::string(p.param.name); });
+
+TEST_F(RunScenarioTest, AClickBesideThePlayButtonStaysHome) {
+  const fs::path script = dir.path / "input.txt";
+  std::ofstream(script) << "10 mouse down 200 440\n12 mouse up\n";
+  const GameRun run = RunGame("--headless --verbose --frames 40 --seed 4 --data-dir '" +
+                              (dir.path / "data").string() + "' --input '" + script.string() + "'");
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.out.find("GameScene:"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace scenario
