@@ -17,10 +17,6 @@
 #include "nw/ui/Image.h"
 #include "stage/PlatformBuilder.h"
 
-namespace nightwick {
-void RegisterStageComponents(nw::ComponentRegistry& registry);
-}
-
 namespace apptest {
 namespace {
 
@@ -75,8 +71,6 @@ class SceneFlowTest : public AppFixture {
     AppSetup setup;
     setup.seed = seed;
     MakeEngine(setup);
-    // Until the game's registration lists the stage types.
-    if (!engine->Registry().Find("StageControl")) nightwick::RegisterStageComponents(engine->Registry());
     StartGame(setup);
     Frames(1);
     ASSERT_EQ(SceneType(), "Home");
@@ -363,7 +357,6 @@ TEST_P(HomeLogo, ShowsTheTitleInThePlayersLanguage) {
   AppSetup setup;
   setup.locale = GetParam().locale;
   MakeEngine(setup);
-  if (!engine->Registry().Find("StageControl")) nightwick::RegisterStageComponents(engine->Registry());
   StartGame(setup);
   Frames(1);
   const nightwick::HomeScene* home = dynamic_cast<nightwick::HomeScene*>(Scene());

@@ -23,10 +23,6 @@
 #include "runner/EngineModules.h"
 #include "stage/PlatformBuilder.h"
 
-namespace nightwick {
-void RegisterStageComponents(nw::ComponentRegistry& registry);
-}
-
 namespace scenario {
 namespace {
 
@@ -61,8 +57,6 @@ class InProcessGame {
     engine = std::make_unique<nw::Engine>(cfg);
     nw::RegisterEngineComponents(engine->Registry());
     nightwick::RegisterGameComponents(engine->Registry());
-    // Until the game's registration lists the stage types.
-    if (!engine->Registry().Find("StageControl")) nightwick::RegisterStageComponents(engine->Registry());
     nw::RunOptions opts;
     opts.headless = true;
     opts.seed = seed;
