@@ -102,6 +102,10 @@ struct StageCase {
   int32_t special;
 };
 
+void PrintTo(const StageCase& c, std::ostream* os) {
+  *os << "level " << c.level;
+}
+
 class LevelToStage : public SceneFlowTest, public ::testing::WithParamInterface<StageCase> {};
 
 TEST_P(LevelToStage, PicksStageDifficultyAndMusicAndBuildsThatStage) {
@@ -255,6 +259,10 @@ struct LeaveCase {
   bool onPause;       ///< from the pause screen: the recording is discarded and the switch waits 0.1 s
 };
 
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+  *os << c.event;
+}
+
 class LeavingARun : public SceneFlowTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 // Home or replay leave a run paused or dead (time scale 0); from the pause screen the switch waits 0.1 s
@@ -347,6 +355,10 @@ struct LogoCase {
   const char* locale;
   const char* sprite;
 };
+
+void PrintTo(const LogoCase& c, std::ostream* os) {
+  *os << c.locale;
+}
 
 class HomeLogo : public SceneFlowTest, public ::testing::WithParamInterface<LogoCase> {
  protected:

@@ -140,6 +140,10 @@ struct DeviceCase {
   const char* script;  ///< runs right and jumps from frame 60
 };
 
+void PrintTo(const DeviceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class DeviceSteering : public RunScenarioTest, public ::testing::WithParamInterface<DeviceCase> {};
 
 // The pad reads the keyboard, a controller (stick and south button) and the on-screen touch areas
@@ -196,6 +200,10 @@ struct PlayCase {
   const char* name;
   const char* script;  ///< presses the home menu's play button
 };
+
+void PrintTo(const PlayCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HomePlayButton : public RunScenarioTest, public ::testing::WithParamInterface<PlayCase> {};
 
