@@ -2,6 +2,9 @@
 // the application, scene controllers, settings and audio.
 #include "app/RegisterGameComponents.h"
 
+#include "actors/GameCounter.h"
+#include "app/ChampionshipScene.h"
+
 #include "app/GameApplication.h"
 #include "app/GameScene.h"
 #include "app/HomeScene.h"
@@ -28,6 +31,8 @@ void RegisterGameComponents(nw::ComponentRegistry& registry) {
   registry.Register<LoadingScene, SceneControl>("LoadingScene");
   registry.Register<HomeScene, SceneControl>("HomeScene");
   registry.Register<GameScene, SceneControl>("GameScene");
+  registry.Register<ChampionshipScene, GameScene>("ChampionshipScene");
+  registry.Register<GameCounter>("GameCounter");
   registry.Register<DataConfig>("DataConfig");
   registry.Register<QualityManager>("QualityManager");
   registry.Register<KetAudioSource>("KetAudioSource");

@@ -1,4 +1,5 @@
 #pragma once
+#include <unistd.h>
 // A headless engine with an offscreen Renderer and a small test atlas made at run time: solid squares
 // and a two-coloured square, 16 × 16 texture pixels at 16 pixels per unit (one world unit each).
 #include <gtest/gtest.h>
@@ -47,8 +48,8 @@ inline void WriteText(const fs::path& file, const std::string& text) {
 /// The asset folder shared by the render tests (made once per process).
 inline const fs::path& TestAssets() {
   static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("nw_render_test_" + std::to_string(SDL_GetTicks64()) + "_" +
-                                              std::to_string(reinterpret_cast<uintptr_t>(&d) & 0xffff));
+    // One folder per process: ctest runs each test in its own process, many at once.
+    fs::path d = fs::temp_directory_path() / ("nw_render_test_" + std::to_string(getpid()));
     fs::create_directories(d / "atlases");
     // Columns of 16 px: red, green, blue, white, then red|blue halves (8 px each).
     WritePng(d / "atlases" / "test.png", 80, 16, [](int x, int) -> SDL_Color {

@@ -80,7 +80,10 @@ TEST_F(SceneLoadingTest, ProcessSingletonsSurviveLoadsAndCopiesInLaterScenesRemo
   EXPECT_EQ(w.FindAll<nightwick::QualityManager>().size(), 1u);
   EXPECT_EQ(w.FindAll<nightwick::ActorFactory>().size(), 1u);
   // One music player only: the removed copy made none.
-  EXPECT_EQ(w.FindAll<nightwick::KetAudioSource>().size(), 1u);
+  // One music player for the whole process (sound-effect players come and go with what plays).
+  size_t musicPlayers = 0;
+  for (auto* src : w.FindAll<nightwick::KetAudioSource>()) musicPlayers += src->IsMusic() ? 1 : 0;
+  EXPECT_EQ(musicPlayers, 1u);
 }
 
 TEST_F(SceneLoadingTest, HeldBackLoadWaitsUntilActivationIsAllowed) {
