@@ -95,7 +95,16 @@ TEST_F(ContentAssets, AtlasesLoaded) {
 }
 
 TEST_F(ContentAssets, EverySpriteContentNamesExists) {
-  for (auto& s : sprites) EXPECT_TRUE(renderer->FindSprite(s.name)) << s.name << " named in " << s.where;
+  const auto all = renderer->SpriteNames();
+  for (auto& s : sprites) {
+    if (s.name.ends_with('*')) {  // a prefix pattern ("hero*") must match something
+      const std::string prefix = s.name.substr(0, s.name.size() - 1);
+      EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const std::string& n) { return n.starts_with(prefix); }))
+          << s.name << " named in " << s.where;
+      continue;
+    }
+    EXPECT_TRUE(renderer->FindSprite(s.name)) << s.name << " named in " << s.where;
+  }
 }
 
 TEST_F(ContentAssets, EveryFileContentNamesExists) {
