@@ -1,5 +1,7 @@
 #include "app/GameScene.h"
 
+#include "nw/platform/Platform.h"
+
 #include "actors/ActorFactory.h"
 #include "actors/GameCounter.h"
 #include "actors/HeroActor.h"
@@ -45,6 +47,36 @@ void GameScene::OnCreate() {
   SceneControl::OnCreate();
   // Every run counts from a fresh counter; a scene that places none gets one here.
   if (!Object().GetComponent<GameCounter>()) Object().AddComponent<GameCounter>();
+}
+
+void GameScene::OnEnable() {
+  SceneControl::OnEnable();
+  if (auto* platform = GetEngine().Get<nw::Platform>()) {
+    nw::Handle<GameScene> self(this);
+    _focusListener = platform->OnFocusChanged([self](bool focused) {
+      if (GameScene* scene = self.Get()) scene->onFocusChanged(focused);
+    });
+  }
+}
+
+void GameScene::OnDisable() {
+  if (auto* platform = GetEngine().Get<nw::Platform>(); platform && _focusListener)
+    platform->RemoveListener(_focusListener);
+  _focusListener = 0;
+  SceneControl::OnDisable();
+}
+
+void GameScene::onFocusChanged(bool focused) {
+  nw::Time& time = GetEngine().GetTime();
+  if (!focused) {
+    if (time.TimeScale() > 0) {
+      PauseGame(true);
+      _pausedForFocus = true;
+    }
+    return;
+  }
+  if (_pausedForFocus && time.TimeScale() == 0) ResumeGame();
+  _pausedForFocus = false;
 }
 
 void GameScene::onStartScene() {
@@ -119,6 +151,7 @@ void GameScene::startRecording() {
 }
 
 void GameScene::PauseGame(bool pauseMusic) {
+  _pausedForFocus = false;  // whoever pauses now decides when play resumes
   GetEngine().GetTime().SetTimeScale(0);
   if (pauseMusic)
     if (AudioController* audio = AudioController::Instance(GetWorld())) audio->PauseMusic(true);

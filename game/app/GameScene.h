@@ -99,6 +99,10 @@ class GameScene : public SceneControl {
   nw::TemplateRef _HeroTemplate;         ///< the hero
   std::vector<SceneSetup> _SceneSetups;  ///< the stages, by index
 
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+
  protected:
   /// Level 100: default music 5, special 6; any other: default a random 0..3, special 4.
   void initBGM() override;
@@ -113,6 +117,9 @@ class GameScene : public SceneControl {
   void finishGame();
   void leaveOnPause(const char* command);
   void leaveNow(const char* command);
+  /// A run pauses while the window is in the background and resumes when it comes back, unless
+  /// something else (death, the pause screen) stopped time meanwhile.
+  void onFocusChanged(bool focused);
   bool openPopWindow(nw::Handle<nw::GameObject>& slot, const nw::TemplateRef& screen);
   bool closePopWindow(nw::GameObject* screen);
 
@@ -125,6 +132,8 @@ class GameScene : public SceneControl {
   int32_t _activeSceneIndex = -1;
   bool _hardMode = false;
   bool _savedRecordingState = false;
+  bool _pausedForFocus = false;
+  uint64_t _focusListener = 0;
 };
 
 }  // namespace nightwick

@@ -225,6 +225,24 @@ TEST_F(SceneFlowTest, DeathStopsTimeAndMusicAndAReviveRestartsThem) {
   EXPECT_TRUE(MusicPlaying());
 }
 
+TEST_F(SceneFlowTest, LosingFocusPausesTheRunAndRegainingItResumes) {
+  GameScene* run = Run(0);
+  ASSERT_NE(run, nullptr);
+  platform->NotifyFocus(false);
+  EXPECT_EQ(TimeScale(), 0);
+  EXPECT_FALSE(MusicPlaying());
+  Frames(2);
+  platform->NotifyFocus(true);
+  EXPECT_EQ(TimeScale(), 1);
+  EXPECT_TRUE(MusicPlaying());
+
+  // A pause that came from elsewhere while the window was away is not undone by coming back.
+  platform->NotifyFocus(false);
+  Fire(nightwick::HeroActor::EVENT_DEAD, run->Hero());
+  platform->NotifyFocus(true);
+  EXPECT_EQ(TimeScale(), 0);
+}
+
 TEST_F(SceneFlowTest, TheEndOfTheDeathFinishesTheRunAtTheEndOfThatFrame) {
   GameScene* run = Run(0);
   ASSERT_NE(run, nullptr);
