@@ -154,19 +154,21 @@ void World::DestroyTree(GameObject& o) {
   o.activeInHierarchy_ = false;
   std::vector<Component*> comps;
   for (auto& c : o.components_) comps.push_back(c.get());
-  for (Component* c : comps) {
-    if (c->destroyed_) continue;
-    LeaveComponent(*c);
-    c->destroyed_ = true;
-    if (c->created_) c->OnDestroy();
-    if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
-      components_[c->worldIndex_] = nullptr;
-      compactNeeded_ = true;
-    }
-    slots_.Release(*c);
-  }
+  for (Component* c : comps)
+    if (!c->destroyed_) RetireComponent(*c);
   slots_.Release(o);
   --objectCount_;
+}
+
+void World::RetireComponent(Component& c) {
+  LeaveComponent(c);
+  c.destroyed_ = true;
+  if (c.created_) c.OnDestroy();
+  if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) {
+    components_[c.worldIndex_] = nullptr;
+    compactNeeded_ = true;
+  }
+  slots_.Release(c);  // handles read empty from here on
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject& o) {
@@ -194,14 +196,7 @@ void World::Destroy(GameObject* o) {
 void World::Destroy(Component* c) {
   if (!c || c->destroyed_) return;
   GameObject& o = *c->object_;
-  LeaveComponent(*c);
-  c->destroyed_ = true;
-  if (c->created_) c->OnDestroy();
-  if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
-    components_[c->worldIndex_] = nullptr;
-    compactNeeded_ = true;
-  }
-  slots_.Release(*c);
+  RetireComponent(*c);
   for (auto it = o.components_.begin(); it != o.components_.end(); ++it)
     if (it->get() == c) {
       componentGraveyard_.push_back(std::move(*it));

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "DataTestSupport.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "data/Base64.h"
 #include "data/BlobCodec.h"
 #include "nw/core/Random.h"

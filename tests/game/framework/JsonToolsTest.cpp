@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace nightwick {
 namespace {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "CenterTestSupport.h"
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace nightwick {
 namespace {

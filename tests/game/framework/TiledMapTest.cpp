@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "framework/IOTools.h"
 #include "nw/core/Content.h"
 

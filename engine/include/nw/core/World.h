@@ -95,6 +95,8 @@ class World {
   void Deactivate(GameObject& o);  // subtree left
   void EnterComponent(Component& c);
   void LeaveComponent(Component& c);
+  /// OnDisable, OnDestroy, out of the scene list and the handle table (memory stays until collected).
+  void RetireComponent(Component& c);
   void DestroyTree(GameObject& o);
   void MakeLive(GameObject& o);
   std::unique_ptr<GameObject> Detach(GameObject& o);
