@@ -3,7 +3,7 @@
 // and time and scene changes around the hero's death, the pause screen and leaving a run.
 #include <set>
 
-#include "../data/LogCapture.h"
+#include "support/LogCapture.h"
 #include "AppFixture.h"
 #include "actors/GameCounter.h"
 #include "actors/HeroActor.h"
