@@ -251,7 +251,19 @@ void GameScene::onHeroDeadDone() {
   // Seam: with a retry left (the counter's RetryCount and retry rules) the revive offer opens here and
   // pauses the recording once shown; until the counter and that screen exist, every death ends the run.
   finishGame();
-  if (openPopWindow(_activeResultUI, _ResultUITemplate)) _currentPopUI = _activeResultUI;
+  if (openPopWindow(_activeResultUI, _ResultUITemplate)) {
+    _currentPopUI = _activeResultUI;
+    return;
+  }
+  // A scene without a result screen would leave the player on a frozen run: after a moment to see the
+  // hero fall, go home (real time: the game's clock stands still after a death).
+  ComponentExtension::RunDelayed(
+      this,
+      [this] {
+        LumControlCenter::Instance().ExecuteCommand(GameAppCommands::GO_HOME);
+        ResumeGame();
+      },
+      HOME_WITHOUT_RESULT_DELAY, true);
 }
 
 void GameScene::finishGame() {

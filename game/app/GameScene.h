@@ -41,6 +41,8 @@ class GameScene : public SceneControl {
   static constexpr int32_t SPECIAL_BGM_XMAS = 6;
   /// Real seconds between "go home" or "replay" from the pause screen and the scene switch.
   static constexpr float LEAVE_ON_PAUSE_DELAY = 0.1f;
+  /// Real seconds a finished run stays on screen before going home when the scene has no result screen.
+  static constexpr float HOME_WITHOUT_RESULT_DELAY = 2.0f;
   /// Placement of the rewarded video that pays for a revive.
   static constexpr const char* REVIVE_VIDEO_PLACEMENT = "nightwick-revive-01";
 

@@ -257,6 +257,12 @@ TEST_F(SceneFlowTest, TheEndOfTheDeathFinishesTheRunAtTheEndOfThatFrame) {
   EXPECT_EQ(probe->Position().x, 0) << "killed, not completed";
   EXPECT_EQ(SceneType(), "Game");
   EXPECT_EQ(TimeScale(), 0);
+  // Without a result screen in the scene the finished run goes home after two seconds of real time.
+  Frames(110);
+  EXPECT_EQ(SceneType(), "Game");
+  Frames(20);
+  EXPECT_EQ(SceneType(), "Home");
+  EXPECT_EQ(TimeScale(), 1);
 }
 
 TEST_F(SceneFlowTest, PauseAndResumeEventsStopAndRestartTime) {
