@@ -22,63 +22,68 @@ TILE_W, TILE_H = 24, 32   # editor pixels of one cell
 CELL_W, CELL_H = 0.5, 0.65
 ORIGIN_Y = -2.25    # world y of the ground line
 HERO_START = (6.0, 2.0)   # cells: the middle of the screen, on the second row's line
+HERO_HALF_WIDTH = 0.28    # cells: half the hero's 0.28-unit collider
+HEADROOM_ROWS = 2         # rows the double jump rises through
+OPENING_REACH = 2         # cells (1 unit) from a platform's end to an opening above it
 SPAWNS = {"c": "coin", "t": "treasure", "k": "shadow_killer"}
 
 LEVELS = {
+    # Each level keeps the middle columns (5 and 6, where the hero starts) open under two of every
+    # three rows, so the hero's first jumps never bump its head.
     # Moonlit Meadow: wide platforms, short gaps.
     0: [
-        "##c...###t..",
-        "...###...##k",
+        "##c....##t..",
+        "...##....##k",
         "#c##...c##..",
-        "...####...##",
-        "c##...###c..",
+        "...##.....##",
+        "c##....##c..",
         "..####...#t#",
-        "##...c###...",
-        "...##k...###",
+        "##.....c#...",
+        "...#k....###",
         "c###...#c#..",
-        "...###..###c",
+        "...##...###c",
         "##k####c####",
     ],
     # Lantern Town: narrower ledges.
     1: [
-        ".c#..#t..##.",
+        ".c#.....##..",
         "##..#..##..#",
         "..#c..##..k#",
-        "#...##..#c..",
-        "..#t..##..##",
-        "..##c..#...#",
-        "##...#..#k..",
-        "..#c..##...#",
+        "#...#...#c..",
+        "..#t...#..##",
+        "..##c...#...",
+        "##......#k..",
+        "..#c...#...#",
         "#...##..c#..",
-        "..##..#t..##",
+        "..##...t..##",
         "##k####c####",
     ],
     # Crystal Hollow: long runs broken by pairs of gaps.
     2: [
-        "c###..#t##..",
+        "c###...t##..",
         "...##...#k##",
-        "##c...###...",
+        "##c....##...",
         "..###c...##.",
-        "#t...###...#",
+        "#t.....#...#",
         "...##..#c##.",
         "c##..k...###",
-        "...###..##..",
-        "##c...#t..##",
+        "...##...##..",
+        "##c....t..##",
         "..###...c##.",
         "##k####c####",
     ],
     # Frost Festival (level 100): staggered steps like a fir tree.
     3: [
         "..#c..#..#t.",
-        "#...##..#..#",
-        ".k#...#c..#.",
+        "#...#......#",
+        ".k.....c..#.",
         "#..#c...#..#",
         "..#..#t..##.",
         "c#..#...#..#",
-        "...#..#c..#.",
-        "#k..#...#..#",
-        "..#c..##..#.",
-        "#...#t...#c#",
+        "...##..c..#.",
+        "#k#.....#..#",
+        "..#c...t....",
+        "#...#.....c#",
         "##k####c####",
     ],
 }
@@ -128,7 +133,7 @@ def covers(run, col):
     return (col - first) % WIDTH < n
 
 
-def check(rows, name):
+def check(rows, name, marks=()):
     """The playability rules the game's tests check too: a full ground, gaps at least two cells wide,
     and every platform of every window of five rows reachable from the hero's start."""
     problems = []
@@ -191,9 +196,51 @@ def check(rows, name):
         missing = [n for n in nodes if n not in seen]
         for k, (first, n) in missing:
             problems.append(f"window {start}: slot {k} run at column {first} (length {n}) is out of reach")
+    problems += check_headroom(rows)
+    problems += check_spawns(marks)
     for p in problems:
         print(f"{name}: {p}", file=sys.stderr)
     return not problems
+
+
+def check_spawns(marks):
+    """Every window needs two coin points (a coin moves between them), a treasure and a shadow killer
+    point; ground points count for every window. The secret path keeps ground cells 9 to 11."""
+    problems = []
+    for group, col, row in marks:
+        if row == 0 and col >= 9:
+            problems.append(f"a {group} point on the secret path's ground cell {col}")
+    for start in range(ROWS):
+        shown = [g for g, _, row in marks if row == 0 or (row - 1 - start) % ROWS < 5]
+        for group, need in (("coin", 2), ("treasure", 1), ("shadow_killer", 1)):
+            if shown.count(group) < need:
+                problems.append(f"window {start}: fewer than {need} {group} points")
+    return problems
+
+
+def hero_columns():
+    x = HERO_START[0]
+    return range(int(x - HERO_HALF_WIDTH), int(x + HERO_HALF_WIDTH) + 1)
+
+
+def check_headroom(rows):
+    """Straight jumps that do not bump the head: in every window the hero lands under open sky for two
+    rows, and every platform has an opening above it within a short run from one of its ends."""
+    problems = []
+    cols = hero_columns()
+    for start in range(ROWS):
+        slots = [rows[0]] + [rows[(start + k) % ROWS + 1] for k in range(5)]
+        land = next(k for k in range(int(HERO_START[1]), -1, -1) if any(slots[k][c] for c in cols))
+        for k in range(land + 1, min(land + HEADROOM_ROWS, 5) + 1):
+            if any(slots[k][c] for c in cols):
+                problems.append(f"window {start}: the hero lands on slot {land} under a platform in slot {k}")
+    for r in range(1, ROWS + 1):
+        above = rows[r % ROWS + 1]
+        for first, n in runs_of(rows[r]):
+            near = [(first + i) % WIDTH for i in range(n) if i < OPENING_REACH or n - 1 - i < OPENING_REACH]
+            if not any(not above[c] and (not above[(c - 1) % WIDTH] or not above[(c + 1) % WIDTH]) for c in near):
+                problems.append(f"row {r}: the platform at column {first} (length {n}) has no opening above its ends")
+    return problems
 
 
 def tiled_map(level, rows, marks):
@@ -288,7 +335,7 @@ def main():
     out = Path(args.out)
     for level, sketch in LEVELS.items():
         rows, marks = parse(sketch)
-        ok &= check(rows, f"Level{level}")
+        ok &= check(rows, f"Level{level}", marks)
         if args.check:
             continue
         path = out / f"Level{level}.json"
