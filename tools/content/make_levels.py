@@ -28,8 +28,8 @@ OPENING_REACH = 2         # cells (1 unit) from a platform's end to an opening a
 SPAWNS = {"c": "coin", "t": "treasure", "k": "shadow_killer"}
 
 LEVELS = {
-    # Each level keeps the middle columns (5 and 6, where the hero starts) open under two of every
-    # three rows, so the hero's first jumps never bump its head.
+    # The middle cells 5 and 6 (where the hero starts) stay empty in the two rows over any row that
+    # covers them, so the hero's first jumps never bump its head.
     # Moonlit Meadow: wide platforms, short gaps.
     0: [
         "##c....##t..",
