@@ -101,9 +101,8 @@ class RunScenarioTest : public ::testing::Test {
   TempDir dir;
 };
 
-// Level 0 with seed 1 starts the hero on the right end of a platform of the second shown row, under the
-// next row's platform. Running left, jumping into the gap beside it and jumping again under the row
-// above brings it onto the left platform of the next row up.
+// Level 0 with seed 1 starts the hero on the right end of a platform of the second shown row, with open
+// sky above. Running left and jumping twice brings it onto the left platform of the next row up.
 TEST_F(RunScenarioTest, KeyboardRunAndDoubleJumpLandOnTheRowAbove) {
   InProcessGame game(dir.path / "data", 0, 1,
                      "60 key down A\n"
