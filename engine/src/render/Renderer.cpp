@@ -29,6 +29,13 @@ Renderer::Renderer(Engine& engine, RendererConfig config) : engine_(engine), con
       if (!window_) Log::Error("Renderer: cannot open a window ({0})", SDL_GetError());
       fullscreen_ = window_ && config_.fullscreen;
       if (window_) {
+        // The application icon, when the build made one.
+        if (auto icon = engine_.GetContent().AssetFile("icon.png")) {
+          if (SDL_Surface* pic = IMG_Load(icon->string().c_str())) {
+            SDL_SetWindowIcon(window_, pic);
+            SDL_FreeSurface(pic);
+          }
+        }
         const Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         renderer_ = SDL_CreateRenderer(window_, -1, rflags);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
