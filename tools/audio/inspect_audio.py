@@ -50,7 +50,7 @@ def draw(x, rate, path):
     for i, c in enumerate(cols):
         if c.size:
             d.line([(i, mid - c.max() * mid), (i, mid - c.min() * mid)], fill=(120, 200, 255))
-    # Spectrogram below the waveform, 0-11 kHz, log magnitude.
+    # Frequency-over-time picture below the waveform, 0-11 kHz, log magnitude.
     frame = 1024
     hop = max(1, (len(mono) - frame) // width) if len(mono) > frame else 1
     rows = height // 2
@@ -70,7 +70,7 @@ def draw(x, rate, path):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("audio", type=Path, help="assets/audio folder with manifest.json")
-    ap.add_argument("--png", type=Path, help="write a waveform + spectrogram PNG per file here")
+    ap.add_argument("--png", type=Path, help="write a waveform + frequency-over-time PNG per file here")
     args = ap.parse_args()
     manifest = json.loads((args.audio / "manifest.json").read_text())
     print("%-5s %-3s %-40s %7s %7s %7s %5s %6s" % ("kind", "id", "name", "length", "peak", "rms", "ch", "seam"))
