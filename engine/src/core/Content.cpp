@@ -1,4 +1,5 @@
 #include "nw/core/Content.h"
+#include "nw/core/Paths.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -11,27 +12,15 @@ namespace fs = std::filesystem;
 Content::Content(fs::path contentDir, fs::path assetDir)
     : contentDir_(std::move(contentDir)), assetDir_(std::move(assetDir)) {}
 
-namespace {
-// A content path may not leave its folder: no absolute paths, no "..".
-bool SafeRelative(const std::string& path) {
-  if (path.empty()) return false;
-  const fs::path p(path);
-  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-  for (const auto& part : p)
-    if (part == "..") return false;
-  return true;
-}
-}  // namespace
-
 std::optional<fs::path> Content::ContentFile(const std::string& path, const std::string& ext) const {
-  if (!SafeRelative(path)) return std::nullopt;
+  if (!IsPlainRelativePath(path)) return std::nullopt;
   fs::path p = contentDir_ / path;
   if (!ext.empty() && p.extension() != ext) p += ext;
   return p;
 }
 
 std::optional<fs::path> Content::AssetFile(const std::string& path) const {
-  if (!SafeRelative(path)) return std::nullopt;
+  if (!IsPlainRelativePath(path)) return std::nullopt;
   std::error_code ec;
   fs::path a = assetDir_ / path;
   if (fs::exists(a, ec)) return a;

@@ -1,4 +1,5 @@
 #include "nw/platform/Platform.h"
+#include "nw/core/Paths.h"
 
 #include <SDL.h>
 
@@ -40,12 +41,8 @@ std::optional<std::string> NonEmpty(const std::function<std::optional<std::strin
 
 // A relative path that stays inside its folder: no root, no "..".
 std::optional<fs::path> Inside(const fs::path& base, const std::string& relative) {
-  if (base.empty() || relative.empty()) return std::nullopt;
-  const fs::path p(relative);
-  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return std::nullopt;
-  for (const auto& part : p)
-    if (part == "..") return std::nullopt;
-  return base / p;
+  if (base.empty() || !IsPlainRelativePath(relative)) return std::nullopt;
+  return base / fs::path(relative);
 }
 
 std::string HomeFromPasswd() {

@@ -1,4 +1,5 @@
 #include "render/SpriteAtlases.h"
+#include "nw/core/Paths.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,16 +16,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 namespace {
-
-// An atlas names its texture relative to its own folder and may not point anywhere else.
-bool PlainRelative(const std::string& path) {
-  if (path.empty()) return false;
-  const fs::path p(path);
-  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-  for (const auto& part : p)
-    if (part == "..") return false;
-  return true;
-}
 
 bool ReadNumbers(const Json& j, size_t n, float* out) {
   if (!j.is_array() || j.size() != n) return false;
@@ -99,7 +90,7 @@ bool SpriteAtlases::Load(const fs::path& jsonFile, std::string& error, std::vect
     return false;
   }
   if (!j.contains("texture") || !j["texture"].is_string() ||
-      !PlainRelative(j["texture"].get<std::string>())) {
+      !IsPlainRelativePath(j["texture"].get<std::string>())) {
     error = jsonFile.string() + ": \"texture\" must name a picture beside the atlas";
     return false;
   }
