@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "support/TempDir.h"
 
 #include <stdlib.h>
 
@@ -19,17 +20,7 @@ namespace audiotest {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/nw-audio-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using nwtest::TempDir;
 
 inline void Put16(std::string& s, uint16_t v) {
   s += static_cast<char>(v & 0xFF);

@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include "support/TempDir.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,17 +32,7 @@ nw::PlatformConfig Quiet(Env env = {{"HOME", "/home/pat"}}) {
   return c;
 }
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/nw-platform-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using nwtest::TempDir;
 
 SDL_Event WindowEvent(SDL_WindowEventID id) {
   SDL_Event e{};

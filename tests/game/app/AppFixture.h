@@ -3,6 +3,7 @@
 // the game's components, recording stand-ins for the ad and replay seams, and a clean event center.
 // Shared by the app, audio and scenario tests.
 #include <gtest/gtest.h>
+#include "support/TempDir.h"
 
 #include <stdlib.h>
 
@@ -51,20 +52,7 @@ inline fs::path AssetDir() {
   return ContentDir();
 }
 
-/// A folder removed with everything in it.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/nw-app-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-};
+using nwtest::TempDir;
 
 /// What the seams were asked, in order.
 using Trace = std::shared_ptr<std::vector<std::string>>;
