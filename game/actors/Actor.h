@@ -8,6 +8,7 @@
 
 #include "actors/ActorState.h"
 #include "actors/ActorType.h"
+#include "framework/Mortal.h"
 #include "nw/core/Component.h"
 #include "nw/core/Fields.h"
 
@@ -19,7 +20,7 @@ class GameObject;
 namespace nightwick {
 
 /// A scene component with a kind and a state machine; see the file comment.
-class Actor : public nw::Component {
+class Actor : public nw::Component, public Mortal {
  public:
   /// Tag given to every actor's object on its first frame.
   static constexpr const char* TAG = "Actor";
@@ -102,7 +103,7 @@ class Actor : public nw::Component {
   /// Leaving "ALIVE"; nothing in the base.
   virtual void OnExitAliveState();
   /// Enters a fresh "DEAD" (also from "DEAD": guards belong to the callers).
-  virtual void Dead();
+  void Dead() override;
   /// Logs and fires the dead event; leaves the state not ready.
   virtual void OnEnterDeadState();
   /// Physics step in "DEAD"; never driven, since "DEAD" is not ready. `deltaTime` in seconds.

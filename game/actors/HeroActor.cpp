@@ -1,6 +1,7 @@
 #include "actors/HeroActor.h"
 
 #include <cmath>
+#include <optional>
 
 #include "actors/Foot.h"
 #include "actors/GamePad.h"
@@ -55,7 +56,7 @@ void HeroActor::InitActor() {
   _isInvincible = false;
   _rigidbody = Object().GetComponent<nw::Rigidbody2D>();
   _moveBehaviour = Object().GetComponent<MoveBehaviour>();
-  const int32_t inBattle = heroInBattle();
+  const int32_t inBattle = _heroInBattle;
   int32_t heroId = inBattle;
   if (const DataConfig* catalogue = DataConfig::Instance(GetWorld()))
     heroId = catalogue->GetHeroData(inBattle).HeroId;

@@ -6,7 +6,6 @@
 // events through which the game scene, the mobs and the HUD follow it.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "actors/Actor.h"
@@ -91,7 +90,8 @@ class HeroActor : public Actor {
   /// Shake strength of the last landing (drop time x 0.25); negative before the first landing.
   float LastLandingShake() const { return _lastLandingShake; }
 
-  /// Overrides the inventory's hero in battle for this hero (tools, tests); set it before the first frame.
+  /// The inventory's hero in battle, which the run gives its hero before the first frame (the hero
+  /// knows nothing of the saved data); 0, the first catalogue entry, when nobody sets it.
   void SetHeroInBattle(int32_t heroId) { _heroInBattle = heroId; }
 
   /// One more life (at most MAX_LIFE) and "REVIVE"; the game scene calls it after a paid retry.
@@ -157,7 +157,6 @@ class HeroActor : public Actor {
   void startInvincibility();
   // Outward effects, kept in HeroActorEffects.cpp.
   void playSound(SoundEnum sound);
-  int32_t heroInBattle() const;
   void shakeCamera(float strength);
 
   nw::Handle<nw::Rigidbody2D> _rigidbody;
@@ -169,7 +168,7 @@ class HeroActor : public Actor {
   int32_t _life = 1;
   int32_t _startHeroId = 0;
   int32_t _currentHeroId = 0;
-  std::optional<int32_t> _heroInBattle;
+  int32_t _heroInBattle = 0;
   float _lastLandingShake = -1;
   nw::RoutineId _invincibleRoutine;
   nw::RoutineId _transformRoutine;

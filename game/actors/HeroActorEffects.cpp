@@ -1,7 +1,5 @@
-// The hero's ties to the application's services: the hero in battle from the saved inventory, its
-// sounds and the camera shake of a landing.
+// The hero's ties to the services around it: its sounds and the camera shake of a landing.
 #include "actors/HeroActor.h"
-#include "app/GameApplication.h"
 #include "audio/AudioController.h"
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
@@ -11,13 +9,6 @@
 #include "stage/CameraControl.h"
 
 namespace nightwick {
-
-int32_t HeroActor::heroInBattle() const {
-  if (_heroInBattle) return *_heroInBattle;
-  if (GameApplication* app = GameApplication::Instance(GetWorld()))
-    return app->CurrentAccount().Inventory().HeroInBattle;
-  return 0;
-}
 
 void HeroActor::playSound(SoundEnum sound) {
   if (AudioController* audio = AudioController::Instance(GetWorld())) audio->PlaySound(sound);

@@ -134,8 +134,11 @@ void GameScene::createHero() {
     nw::GameObject* hero = _HeroTemplate.IsEmpty() ? nullptr : GetEngine().Instantiate(_HeroTemplate);
     if (hero) {
       if (const nw::GameObject* marker = _HeroPosition.Get()) hero->SetPosition(marker->Position());
-      hero->SetActive(true);
       _hero = nw::Handle<HeroActor>(hero->GetComponent<HeroActor>());
+      if (HeroActor* actor = _hero.Get())
+        if (GameApplication* app = GameApplication::Instance(GetWorld()))
+          actor->SetHeroInBattle(app->CurrentAccount().Inventory().HeroInBattle);
+      hero->SetActive(true);
     }
   }
   if (nw::GameObject* marker = _HeroPosition.Get()) GetWorld().Destroy(marker);

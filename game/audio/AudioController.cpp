@@ -4,6 +4,7 @@
 
 #include "audio/KetAudioSource.h"
 #include "data/GameConfigs.h"
+#include "framework/LumControlCenter.h"
 #include "framework/Singleton.h"
 #include "nw/audio/Audio.h"
 #include "nw/core/Engine.h"
@@ -27,6 +28,24 @@ void AudioController::OnCreate() {
   if (SingletonComponent<AudioController>::DestroyExtraObjects(*this)) return;
   _enableSound = GameConfigs::EnableSound();
   musicPlayer();
+}
+
+void AudioController::OnEnable() {
+  LumControlCenter::Instance().RegisterEventObserverEx(*this);
+}
+
+void AudioController::OnDisable() {
+  LumControlCenter::Instance().UnregisterEventObserverEx(*this);
+}
+
+std::vector<std::string> AudioController::InterestedEvents() const {
+  return {GameConfigEvents::ENABLE_SOUND};
+}
+
+bool AudioController::OnEvent(ILumEvent& event) {
+  if (event.Name() == GameConfigEvents::ENABLE_SOUND)
+    if (const auto enable = event.Body().As<bool>()) OnSoundOnUpdate(*enable);
+  return true;
 }
 
 KetAudioSource* AudioController::makePlayer() {

@@ -5,10 +5,12 @@
 // a copy of the player template, made a child of the controller. The sound switch silences everything
 // new. One controller lives for the whole process; a copy placed in a later scene removes itself.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "audio/ClipConfig.h"
 #include "audio/SoundEnum.h"
+#include "framework/LumEventObserver.h"
 #include "nw/core/Component.h"
 #include "nw/core/Fields.h"
 #include "nw/core/Handle.h"
@@ -22,7 +24,7 @@ namespace nightwick {
 class KetAudioSource;
 
 /// The game's audio controller; see the top of this file.
-class AudioController : public nw::Component {
+class AudioController : public nw::Component, public ILumEventObserverEx {
  public:
   /// Template of every player: an object with a KetAudioSource (one is added when it has none).
   nw::TemplateRef PredefinedAudioObject;
@@ -40,6 +42,14 @@ class AudioController : public nw::Component {
   /// Keeps the first controller (surviving scene loads), takes the sound switch from the settings and
   /// makes the music player; a later copy removes itself.
   void OnCreate() override;
+  /// Listens to the sound setting while enabled ("Event.GameConfig.Enable.Sound" switches the sound).
+  void OnEnable() override;
+  /// Stops listening.
+  void OnDisable() override;
+  /// The sound setting's event.
+  std::vector<std::string> InterestedEvents() const override;
+  /// The sound setting's event sets the sound switch (OnSoundOnUpdate).
+  bool OnEvent(ILumEvent& event) override;
   /// Does nothing (kept for callers that initialise every service).
   void Init() {}
 

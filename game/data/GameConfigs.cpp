@@ -1,6 +1,5 @@
 #include "data/GameConfigs.h"
 
-#include "audio/AudioController.h"
 #include "framework/LumControlCenter.h"
 #include "nw/core/Engine.h"
 #include "nw/core/Log.h"
@@ -35,9 +34,7 @@ void GameConfigs::SetEnableSound(bool enable) {
       flush();
     }
   }
-  if (_engine)
-    if (AudioController* audio = AudioController::Instance(_engine->GetWorld()))
-      audio->SetEnableSound(_sound);
+  // The audio controller listens to this event (it sits above the settings).
   LumControlCenter::Instance().FireEvent(GameConfigEvents::ENABLE_SOUND, _sound);
 }
 

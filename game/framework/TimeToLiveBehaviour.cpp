@@ -1,6 +1,6 @@
 #include "framework/TimeToLiveBehaviour.h"
 
-#include "actors/Actor.h"
+#include "framework/Mortal.h"
 #include "nw/core/World.h"
 
 namespace nightwick {
@@ -21,7 +21,7 @@ void TimeToLiveBehaviour::onTimer(TimerBehaviour&) {
 }
 
 void TimeToLiveBehaviour::onTimeout() {
-  if (Actor* actor = Object().GetComponent<Actor>()) {
+  if (Mortal* actor = Object().GetComponent<Mortal>()) {
     // Disabled first: the death may be long, and the timer must not kill the actor a second time.
     SetEnabled(false);
     actor->Dead();
