@@ -196,8 +196,6 @@ std::vector<std::string> GameScene::InterestedEvents() const {
           HeroActor::EVENT_REVIVE_DONE,
           HeroActor::EVENT_TRANSFORM,
           HeroActor::EVENT_TRANSFORM_DONE,
-          "Event.FlyMob.DeadDone",
-          "Event.Portal.Dead",
           UIEvents::EVENT_RETRY_BY_ADS,
           UIEvents::EVENT_RETRY_BY_MONEY,
           UIEvents::EVENT_NO_RETRY,
@@ -246,7 +244,7 @@ bool GameScene::OnEvent(ILumEvent& event) {
   } else if (name == UIEvents::EVENT_REPLAY_ON_PAUSE) {
     leaveOnPause(GameAppCommands::PLAY_GAME);
   }
-  // The transform, boss, portal and share events need nothing from the scene.
+  // The transform and share events need nothing from the scene.
   return true;
 }
 

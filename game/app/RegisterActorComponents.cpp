@@ -3,7 +3,6 @@
 #include "actors/Actor.h"
 #include "actors/ActorAnimationState.h"
 #include "actors/ActorFactory.h"
-#include "framework/ExtensionTest.h"
 #include "framework/ObjectPool.h"
 #include "framework/ShakeAction.h"
 #include "framework/TimeToLiveBehaviour.h"
@@ -23,7 +22,6 @@ void RegisterActorComponents(nw::ComponentRegistry& registry) {
   registry.Register<ObjectPool>("ObjectPool");
   registry.Register<SimplePoolableBehaviour>("SimplePoolableBehaviour");
   registry.Register<RecycleBin>("RecycleBin");
-  registry.Register<ExtensionTest>("ExtensionTest");
 }
 
 }  // namespace nightwick

@@ -7,7 +7,7 @@
 #include "actors/ActorAnimationState.h"
 #include "framework/AnimatorExtension.h"
 #include "framework/ComponentExtension.h"
-#include "framework/ExtensionTest.h"
+#include "game/actors/ExtensionTest.h"
 #include "nw/anim/Animator.h"
 #include "nw/physics/BoxCollider2D.h"
 #include "nw/physics/Rigidbody2D.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A test fixture for the animation helper: plays "Move" on its own animator, and "MoveBack" once "Move"
+// A fixture for the animation helper: plays "Move" on its own animator, and "MoveBack" once "Move"
 // has played through.
 #include "nw/core/Component.h"
 

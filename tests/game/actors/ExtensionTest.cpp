@@ -1,4 +1,4 @@
-#include "framework/ExtensionTest.h"
+#include "game/actors/ExtensionTest.h"
 
 #include "framework/ComponentExtension.h"
 #include "nw/anim/Animator.h"
