@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Prints length, peak, loudness and loop-seam figures of built audio; optionally draws PNGs.
+"""Prints the figures of built audio; optionally draws PNGs.
 
-  inspect_audio.py build/<dir>/assets/audio [--png OUTDIR]
+  inspect_audio.py build/<dir>/assets/audio [--pairs N] [--detail] [--png OUTDIR]
 
-The seam figure compares the jump from the last sample to the first with the largest
-sample-to-sample step close to it: at or below 1 the loop point is as smooth as the music.
+Per file: length, peak (dBFS), loudness (LUFS: momentary max for effects, integrated for music,
+see nwsynth/measure.py), the drop through a phone speaker (LU), how loud the 1-4 kHz band is
+against the whole (LU) and, for loops, the seam. The seam figure compares the jump from the last
+sample to the first with the largest sample-to-sample step close to it: at or below 1 the loop
+point is as smooth as the music. Then the most alike pairs of effects, by the similarity of
+measure.py; --detail adds each effect's sounding length, attack, centroid and pitch contour.
 """
 
 import argparse
@@ -17,7 +21,7 @@ import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from nwsynth import master  # noqa: E402
+from nwsynth import dsp, master, measure  # noqa: E402
 
 
 def read_wav(path):
@@ -67,23 +71,48 @@ def draw(x, rate, path):
     img.save(path)
 
 
+def load(audio):
+    """{kind: [(id, name, samples)]} of a built audio folder."""
+    manifest = json.loads((audio / "manifest.json").read_text())
+    out = {}
+    for kind in ("sounds", "music"):
+        out[kind] = []
+        for ident, entry in manifest[kind].items():
+            x, _ = read_wav(audio.parent / entry["file"])
+            out[kind].append((ident, entry["name"], x[0] if x.shape[0] == 1 else x, entry["file"]))
+    return out
+
+
 def main():
-    ap = argparse.ArgumentParser()
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("audio", type=Path, help="assets/audio folder with manifest.json")
+    ap.add_argument("--pairs", type=int, default=8, help="how many of the most alike effect pairs to list")
+    ap.add_argument("--detail", action="store_true", help="sounding length, attack, centroid, pitch per effect")
     ap.add_argument("--png", type=Path, help="write a waveform + frequency-over-time PNG per file here")
     args = ap.parse_args()
-    manifest = json.loads((args.audio / "manifest.json").read_text())
-    print("%-5s %-3s %-40s %7s %7s %7s %5s %6s" % ("kind", "id", "name", "length", "peak", "rms", "ch", "seam"))
-    for kind in ("sounds", "music"):
-        for ident, entry in manifest[kind].items():
-            x, rate = read_wav(args.audio.parent / entry["file"])
+    files = load(args.audio)
+    print("%-5s %-3s %-38s %7s %6s %6s %6s %6s %6s" % (
+        "kind", "id", "name", "length", "peak", "LUFS", "phone", "1-4k", "seam"))
+    for kind, label in (("sounds", "sfx"), ("music", "music")):
+        for ident, name, x, rel in files[kind]:
             seam = "%6.2f" % seam_ratio(x) if kind == "music" else ""
-            print("%-5s %-3s %-40s %6.2fs %6.1f %6.1f %5d %s" % (
-                kind[:5], ident, entry["name"], x.shape[1] / rate, master.peak_db(x),
-                master.loudest_rms_db(x, 0.05 if kind == "sounds" else 3.0), x.shape[0], seam))
+            print("%-5s %-3s %-38s %6.2fs %6.1f %6.1f %6.1f %6.1f %s" % (
+                kind[:5], ident, name, x.shape[-1] / dsp.SR, master.peak_db(x), measure.loudness(x, label),
+                -measure.phone_drop(x, label), measure.band_share(x, label), seam))
             if args.png:
                 args.png.mkdir(parents=True, exist_ok=True)
-                draw(x, rate, args.png / (Path(entry["file"]).stem + ".png"))
+                draw(np.atleast_2d(x), dsp.SR, args.png / (Path(rel).stem + ".png"))
+    effects = {name: x for _, name, x, _ in files["sounds"]}
+    if args.detail:
+        print("\n%-38s %8s %7s %8s  %s" % ("effect", "sounding", "attack", "centroid", "pitch at 10% / 50% / 90%"))
+        for name, x in effects.items():
+            d = measure.describe(x)
+            print("%-38s %7.2fs %6.0fms %6.0fHz  %s" % (
+                name, d["sounding"], d["attack"] * 1000, d["centroid"], " -> ".join("%.0f" % f for f in d["contour"])))
+    if args.pairs and len(effects) > 1:
+        print("\nmost alike effects (similarity 1 = same shape)")
+        for sim, a, b in measure.closest_pairs(effects, args.pairs):
+            print("  %5.2f  %s / %s" % (sim, a, b))
 
 
 if __name__ == "__main__":
