@@ -10,20 +10,18 @@
 #include "nw/anim/StateBehaviour.h"
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
+#include "support/TempDir.h"
 
 namespace animtest {
 
 /// An engine over a scratch content folder with the animation module installed; frames are 0.1 s.
 struct AnimFixture {
-  std::filesystem::path dir;
+  nwtest::TempDir tempDir;
+  std::filesystem::path dir = tempDir.path;
   std::unique_ptr<nw::Engine> engine;
   nw::Animation* animation = nullptr;
 
   AnimFixture() {
-    static int counter = 0;
-    dir = std::filesystem::temp_directory_path() /
-          ("nw_anim_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::create_directories(dir);
     nw::EngineConfig config;
     config.contentDir = dir;
     config.assetDir = dir;
@@ -32,11 +30,7 @@ struct AnimFixture {
     nw::RegisterAnimComponents(engine->Registry());
     animation = &engine->AddModule(std::make_unique<nw::Animation>());
   }
-  ~AnimFixture() {
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  ~AnimFixture() { engine.reset(); }
   void Write(const std::string& relPath, const std::string& text) {
     const auto p = dir / relPath;
     std::filesystem::create_directories(p.parent_path());

@@ -6,9 +6,6 @@
 namespace nwtest {
 
 EngineFixture::EngineFixture() {
-  std::random_device rd;
-  dir = std::filesystem::temp_directory_path() / ("nw_core_test_" + std::to_string(rd()));
-  std::filesystem::create_directories(dir);
   nw::EngineConfig cfg;
   cfg.contentDir = dir;
   cfg.assetDir = dir;
@@ -22,8 +19,6 @@ EngineFixture::EngineFixture() {
 EngineFixture::~EngineFixture() {
   engine.reset();
   Recorder::journal = nullptr;
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 
 void EngineFixture::Write(const std::string& relPath, const std::string& text) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "nw/core/Engine.h"
+#include "support/TempDir.h"
 
 namespace nwtest {
 
@@ -81,7 +82,8 @@ inline void RegisterTestComponents(nw::ComponentRegistry& r) {
 
 /// An engine on a temporary content folder, with the test components registered.
 struct EngineFixture {
-  std::filesystem::path dir;
+  nwtest::TempDir tempDir;  // removed with everything in it after the fixture's own teardown
+  std::filesystem::path dir = tempDir.path;
   std::unique_ptr<nw::Engine> engine;
   std::vector<std::string> journal;
   EngineFixture();

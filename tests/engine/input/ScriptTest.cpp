@@ -4,6 +4,7 @@
 #include "InputFixture.h"
 #include "nw/core/GameObject.h"
 #include "nw/core/World.h"
+#include "support/TempDir.h"
 
 using namespace inputtest;
 
@@ -114,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"0 quit now\n", "test.txt:1: quit takes nothing more"}));
 
 TEST_F(InputTest, ScriptFilesAreReadAndAMissingOneIsNamed) {
-  const auto file = std::filesystem::temp_directory_path() / "nw_input_script_test.txt";
+  const nwtest::TempDir temp;
+  const auto file = temp.path / "script.txt";
   std::ofstream(file) << "1 key down Left\n";
   ASSERT_TRUE(input->LoadScript(file));
   Frame();
@@ -124,5 +126,5 @@ TEST_F(InputTest, ScriptFilesAreReadAndAMissingOneIsNamed) {
   std::filesystem::remove(file);
   std::string error;
   EXPECT_FALSE(input->LoadScript(file, &error));
-  EXPECT_NE(error.find("nw_input_script_test.txt"), std::string::npos);
+  EXPECT_NE(error.find("script.txt"), std::string::npos);
 }

@@ -17,6 +17,7 @@
 #include "nw/render/Camera.h"
 #include "nw/render/Renderer.h"
 #include "nw/render/SpriteRenderer.h"
+#include "support/TempDir.h"
 
 namespace rendertest {
 
@@ -45,11 +46,11 @@ inline void WriteText(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-/// The asset folder shared by the render tests (made once per process).
+/// The asset folder shared by the render tests (made once per process, removed when it ends).
 inline const fs::path& TestAssets() {
+  static const nwtest::TempDir temp;
   static const fs::path dir = [] {
-    // One folder per process: ctest runs each test in its own process, many at once.
-    fs::path d = fs::temp_directory_path() / ("nw_render_test_" + std::to_string(getpid()));
+    const fs::path d = temp.path;
     fs::create_directories(d / "atlases");
     // Columns of 16 px: red, green, blue, white, then red|blue halves (8 px each).
     WritePng(d / "atlases" / "test.png", 80, 16, [](int x, int) -> SDL_Color {

@@ -19,6 +19,7 @@
 #include "nw/input/Input.h"
 #include "nw/render/Renderer.h"
 #include "nw/ui/Ui.h"
+#include "support/TempDir.h"
 
 namespace uitest {
 
@@ -26,11 +27,11 @@ namespace fs = std::filesystem;
 using nw::Rect;
 using nw::Vec2;
 
-/// The asset folder of the UI tests (made once per process).
+/// The asset folder of the UI tests (made once per process, removed when it ends).
 inline const fs::path& Assets() {
+  static const nwtest::TempDir temp;
   static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("nw_ui_test_" + std::to_string(SDL_GetTicks64()) + "_" +
-                                                    std::to_string(static_cast<long>(getpid())));
+    const fs::path d = temp.path;
     fs::create_directories(d / "atlases");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 48, 16, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_LockSurface(s);

@@ -12,9 +12,6 @@
 namespace actortest {
 
 ActorFixture::ActorFixture() {
-  std::random_device rd;
-  dir = std::filesystem::temp_directory_path() / ("nw_actor_test_" + std::to_string(rd()));
-  std::filesystem::create_directories(dir);
   nw::EngineConfig cfg;
   cfg.contentDir = dir;
   cfg.assetDir = dir;
@@ -41,8 +38,6 @@ ActorFixture::~ActorFixture() {
   nightwick::LumControlCenter::ResetInstance();
   nw::Log::SetSink(previousSink);
   nw::Log::SetMinLevel(nw::LogLevel::Info);
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 
 void ActorFixture::Write(const std::string& relPath, const std::string& text) {

@@ -9,6 +9,7 @@
 #include "framework/LumControlCenter.h"
 #include "nw/core/Engine.h"
 #include "nw/core/Log.h"
+#include "support/TempDir.h"
 
 namespace nightwick {
 void RegisterActorComponents(nw::ComponentRegistry& registry);
@@ -56,7 +57,8 @@ struct ActorFixture {
     nightwick::LumControlCenter::Instance().RegisterEventObserver(name, trace);
   }
 
-  std::filesystem::path dir;
+  nwtest::TempDir tempDir;  // removed with everything in it after the fixture's own teardown
+  std::filesystem::path dir = tempDir.path;
   std::unique_ptr<nw::Engine> engine;
   EventTrace trace;
   std::vector<std::pair<nw::LogLevel, std::string>> log;

@@ -5,11 +5,12 @@
 #include <filesystem>
 
 #include "DataTestSupport.h"
-#include "support/LogCapture.h"
 #include "data/Base64.h"
 #include "data/BlobCodec.h"
 #include "nw/core/Random.h"
 #include "nw/prefs/PreferenceStore.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace nightwick {
 namespace {
@@ -22,23 +23,15 @@ const Clock::time_point kNewYear = Clock::from_time_t(1767225600);
 
 class GameDataTest : public test::DataTest {
  protected:
-  void SetUp() override {
-    DataTest::SetUp();
-    dir = fs::temp_directory_path() /
-          ("nw_gamedata_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    fs::remove_all(dir);
-    DataTest::TearDown();
-  }
+  void SetUp() override { DataTest::SetUp(); }
+  void TearDown() override { DataTest::TearDown(); }
   GameData::UtcClock ClockAt() {
     return [this] { return now; };
   }
   fs::path PrefsFile() const { return dir / "prefs.txt"; }
 
-  fs::path dir;
+  nwtest::TempDir temp;
+  fs::path dir = temp.path;
   Clock::time_point now = kNewYear;
   nw::Random random{1234};
 };
@@ -112,7 +105,9 @@ struct Damage {
   std::function<std::string()> make;
 };
 
-void PrintTo(const Damage& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const Damage& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class DamagedRecord : public GameDataTest,
                       public ::testing::WithParamInterface<std::tuple<const char*, Damage>> {};

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "nw/core/Content.h"
+#include "support/TempDir.h"
 
 namespace nightwick {
 namespace {
@@ -24,8 +25,8 @@ TEST(ScrambleKeys, ShippedSettingsHoldBothKeys) {
 }
 
 TEST(ScrambleKeys, BadSettingsAreRefused) {
-  const fs::path dir = fs::temp_directory_path() / "nw_scramblekeys_test";
-  fs::remove_all(dir);
+  const nwtest::TempDir temp;
+  const fs::path& dir = temp.path;
   fs::create_directories(dir / "config");
   nw::Content content(dir, dir);
   ScrambleKeys keys;
@@ -41,7 +42,6 @@ TEST(ScrambleKeys, BadSettingsAreRefused) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(keys.startupKey, "unchanged");
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

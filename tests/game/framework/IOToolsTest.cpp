@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/LogCapture.h"
 #include "nw/core/Content.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace nightwick {
 namespace {
@@ -16,19 +17,15 @@ namespace fs = std::filesystem;
 class TempFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("nw_iotools_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
     data = root / "data";
     fs::create_directories(data);
   }
-  void TearDown() override { fs::remove_all(root); }
   void Write(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
   }
-  fs::path root, data;
+  nwtest::TempDir temp;
+  fs::path root = temp.path, data;
 };
 
 class RefusedPath : public TempFolder, public ::testing::WithParamInterface<const char*> {};

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace nightwick {
 namespace {
@@ -22,21 +23,17 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Tuning, lives, music, hard)
 class JsonToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("nw_jsontools_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     Write("partial.json", R"({"lives": 5, "unknown": 1})");
     Write("full.json", R"({"lives": 1, "music": "night", "hard": true})");
     Write("empty.json", "");
     Write("bad-type.json", R"({"lives": "many", "music": "night"})");
     Write("not-json.json", "{lives");
   }
-  void TearDown() override { fs::remove_all(dir); }
   void Write(const char* name, const std::string& text) {
     std::ofstream(dir / name, std::ios::binary) << text;
   }
-  fs::path dir;
+  nwtest::TempDir temp;
+  fs::path dir = temp.path;
   nw::Content Folder() { return nw::Content(dir, dir); }
 };
 

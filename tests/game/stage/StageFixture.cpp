@@ -36,9 +36,6 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 StageFixture::StageFixture(bool repoContent) {
-  std::random_device rd;
-  dir = std::filesystem::temp_directory_path() / ("nw_stage_test_" + std::to_string(rd()));
-  std::filesystem::create_directories(dir);
   nw::EngineConfig cfg;
   cfg.contentDir = repoContent ? RepoContent() : dir;
   cfg.assetDir = cfg.contentDir;
@@ -68,8 +65,6 @@ StageFixture::~StageFixture() {
   nightwick::LumControlCenter::ResetInstance();
   nw::Log::SetSink(previousSink);
   nw::Log::SetMinLevel(nw::LogLevel::Info);
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 
 void StageFixture::Write(const std::string& relPath, const std::string& text) {

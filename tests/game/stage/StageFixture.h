@@ -11,6 +11,7 @@
 
 #include "nw/core/Engine.h"
 #include "nw/core/Log.h"
+#include "support/TempDir.h"
 
 namespace nw {
 class Physics;
@@ -49,7 +50,8 @@ class StageFixture : public ::testing::Test {
   nw::World& World() { return engine->GetWorld(); }
   nw::Physics& Physics();
 
-  std::filesystem::path dir;
+  nwtest::TempDir tempDir;  // removed with everything in it after the fixture's own teardown
+  std::filesystem::path dir = tempDir.path;
   std::unique_ptr<nw::Engine> engine;
   std::vector<std::pair<nw::LogLevel, std::string>> log;
   nw::Log::Sink previousSink;
