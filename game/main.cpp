@@ -8,6 +8,7 @@
 
 #include "app/LaunchOptions.h"
 #include "app/RegisterGameComponents.h"
+#include "data/GameIdentity.h"
 #include "nw/core/Engine.h"
 #include "nw/runner/Runner.h"
 #include "tools/SaveTool.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
 
   std::optional<int32_t> level;
   nw::GameHooks hooks;
-  hooks.name = "nightwick";
+  hooks.identity = nightwick::GameIdentity();
   hooks.version = NW_VERSION;
   hooks.registerComponents = nightwick::RegisterGameComponents;
   hooks.parseOption = [&level](std::string_view arg, const std::function<std::optional<std::string>()>& value,

@@ -12,6 +12,7 @@
 #include "data/BlobCodec.h"
 #include "data/GameConfigs.h"
 #include "data/GameData.h"
+#include "data/GameIdentity.h"
 #include "data/HistoryData.h"
 #include "data/InventoryData.h"
 #include "data/LevelData.h"
@@ -205,7 +206,7 @@ int UsageError(std::ostream& err, const std::string& why) {
 }
 
 bool ReadKeys(const fs::path& executable, ValueEncryptManager& keys, std::ostream& err) {
-  nw::Content content = nw::Content::Discover(executable);
+  nw::Content content = nw::Content::Discover(executable, GameIdentity().dataFolder);
   ScrambleKeys k;
   std::string error;
   if (!ScrambleKeys::Load(content, k, &error)) {
@@ -218,6 +219,7 @@ bool ReadKeys(const fs::path& executable, ValueEncryptManager& keys, std::ostrea
 
 nw::Platform MakePlatform(const Options& opts, const fs::path& executable) {
   nw::PlatformConfig pc;
+  pc.appFolder = GameIdentity().dataFolder;
   pc.dataDir = opts.dataDir;
   pc.executable = executable;
   pc.locale = "C";

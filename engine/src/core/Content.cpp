@@ -53,7 +53,7 @@ const Json* Content::ReadJson(const std::string& path, std::string* error) {
   return raw;
 }
 
-Content Content::Discover(const fs::path& executable) {
+Content Content::Discover(const fs::path& executable, const std::string& appFolder) {
   std::error_code ec;
   auto fromEnv = [](const char* name) -> std::optional<fs::path> {
     const char* v = std::getenv(name);
@@ -62,11 +62,12 @@ Content Content::Discover(const fs::path& executable) {
   };
   const fs::path exeDir =
       executable.empty() ? fs::current_path(ec) : fs::absolute(executable, ec).parent_path();
-  std::vector<fs::path> contentCandidates = {exeDir / "content",
-                                             exeDir / ".." / "share" / "nightwick" / "content"};
+  const fs::path shared = appFolder.empty() ? fs::path() : exeDir / ".." / "share" / appFolder;
+  std::vector<fs::path> contentCandidates = {exeDir / "content"};
 #ifdef NW_SOURCE_DIR
-  contentCandidates.insert(contentCandidates.begin() + 1, fs::path(NW_SOURCE_DIR) / "content");
+  contentCandidates.push_back(fs::path(NW_SOURCE_DIR) / "content");
 #endif
+  if (!shared.empty()) contentCandidates.push_back(shared / "content");
   fs::path content = contentCandidates.front();
   if (auto env = fromEnv("NW_CONTENT_DIR")) {
     content = *env;
@@ -80,9 +81,8 @@ Content Content::Discover(const fs::path& executable) {
   fs::path assets = exeDir / "assets";
   if (auto env = fromEnv("NW_ASSET_DIR")) {
     assets = *env;
-  } else if (!fs::exists(assets, ec)) {
-    fs::path shared = exeDir / ".." / "share" / "nightwick" / "assets";
-    if (fs::exists(shared, ec)) assets = shared;
+  } else if (!fs::exists(assets, ec) && !shared.empty() && fs::exists(shared / "assets", ec)) {
+    assets = shared / "assets";
   }
   return Content(fs::weakly_canonical(content, ec), fs::weakly_canonical(assets, ec));
 }

@@ -24,8 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kAppFolder = "nightwick";
-
 std::optional<std::string> RealEnv(const std::string& name) {
   const char* v = std::getenv(name.c_str());
   if (!v) return std::nullopt;
@@ -72,7 +70,8 @@ fs::path FindResourceDir(const PlatformConfig& config) {
   std::error_code ec;
   fs::path exeDir = ExecutableDir(config);  // not const: returned by move
   if (fs::exists(exeDir / "content", ec) || fs::exists(exeDir / "assets", ec)) return exeDir;
-  fs::path shared = (exeDir / ".." / "share" / kAppFolder).lexically_normal();
+  if (config.appFolder.empty()) return exeDir;
+  fs::path shared = (exeDir / ".." / "share" / config.appFolder).lexically_normal();
   if (fs::is_directory(shared, ec)) return shared;
   return exeDir;
 }
@@ -83,7 +82,7 @@ Platform::Platform(PlatformConfig config) : config_(std::move(config)) {
   if (!config_.getEnv) config_.getEnv = RealEnv;
   locale_ = config_.locale ? *config_.locale : SystemLocale();
   language_ = ClassifyLocale(locale_);
-  dataDir_ = ResolveDataDir(config_.getEnv, config_.dataDir);
+  dataDir_ = ResolveDataDir(config_.appFolder, config_.getEnv, config_.dataDir);
   resourceDir_ = FindResourceDir(config_);
   if (config_.mobile) {
     mobile_ = *config_.mobile;
@@ -123,13 +122,16 @@ const char* Platform::Version() {
   return NW_VERSION;
 }
 
-fs::path Platform::ResolveDataDir(const std::function<std::optional<std::string>(const std::string&)>& getEnv,
+fs::path Platform::ResolveDataDir(const std::string& appFolder,
+                                  const std::function<std::optional<std::string>(const std::string&)>& getEnv,
                                   const std::optional<fs::path>& override) {
   if (override) return *override;
+  // Without a folder of its own the program would write straight into the user's data home.
+  if (appFolder.empty()) return {};
   const auto env = getEnv ? getEnv : RealEnv;
 #if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(_WIN32) || defined(__APPLE__)
   (void)env;
-  if (char* pref = SDL_GetPrefPath("", kAppFolder)) {
+  if (char* pref = SDL_GetPrefPath("", appFolder.c_str())) {
     fs::path dir(pref);
     SDL_free(pref);
     return dir;
@@ -138,17 +140,20 @@ fs::path Platform::ResolveDataDir(const std::function<std::optional<std::string>
 #else
   // XDG: a relative XDG_DATA_HOME is invalid and must be ignored.
   if (auto xdg = NonEmpty(env, "XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute())
-    return fs::path(*xdg) / kAppFolder;
+    return fs::path(*xdg) / appFolder;
   std::string home = NonEmpty(env, "HOME").value_or("");
   if (home.empty()) home = HomeFromPasswd();
   if (home.empty()) return {};
-  return fs::path(home) / ".local" / "share" / kAppFolder;
+  return fs::path(home) / ".local" / "share" / appFolder;
 #endif
 }
 
 std::optional<fs::path> Platform::EnsureDataDir(std::string* error) const {
   if (dataDir_.empty()) {
-    if (error) *error = "no data folder: neither XDG_DATA_HOME nor a home folder is known";
+    if (error)
+      *error = config_.appFolder.empty() && !config_.dataDir
+                   ? "no data folder: the program named none"
+                   : "no data folder: neither XDG_DATA_HOME nor a home folder is known";
     return std::nullopt;
   }
   std::error_code ec;

@@ -32,8 +32,10 @@ void DrawPhysicsShapes(Renderer& r, const Physics& physics) {
 }
 }  // namespace
 
-bool EngineModules::Create(Engine& engine, const RunOptions& opts, std::string& error) {
+bool EngineModules::Create(Engine& engine, const RunOptions& opts, const AppIdentity& identity,
+                           std::string& error) {
   PlatformConfig pc;
+  pc.appFolder = identity.dataFolder;
   if (!opts.dataDir.empty()) pc.dataDir = std::filesystem::path(opts.dataDir);
   if (opts.forceTouch) pc.mobile = true;
   platform = &engine.AddModule(std::make_unique<Platform>(pc));
@@ -66,6 +68,7 @@ bool EngineModules::Create(Engine& engine, const RunOptions& opts, std::string& 
   RendererConfig rc;
   rc.window = !opts.headless;
   rc.fullscreen = opts.fullscreen;
+  rc.title = identity.windowTitle.empty() ? identity.name : identity.windowTitle;
   if (rc.window && prefs->HasKey(kWindowWidthKey)) {
     rc.windowWidth = std::max(320, prefs->GetInt(kWindowWidthKey, rc.windowWidth));
     rc.windowHeight = std::max(180, prefs->GetInt(kWindowHeightKey, rc.windowHeight));

@@ -35,8 +35,9 @@ struct EngineModules {
   /// Called when F12 is pressed.
   std::function<void()> onScreenshotKey;
 
-  /// Adds every module to `engine`; false with a message when something essential fails.
-  bool Create(Engine& engine, const RunOptions& opts, std::string& error);
+  /// Adds every module to `engine`, named after `identity` (data folder, window title); false with a
+  /// message when something essential fails.
+  bool Create(Engine& engine, const RunOptions& opts, const AppIdentity& identity, std::string& error);
   /// The user's data folder (saves, screenshots); the temp folder when none can be had.
   std::filesystem::path UserFolder() const { return userFolder_; }
   /// Flushes the store and remembers the window size; call before the engine goes.

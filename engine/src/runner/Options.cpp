@@ -14,7 +14,7 @@ bool ParseNumber(const std::string& s, T& out) {
 
 std::string Usage(const GameHooks& hooks) {
   std::string u =
-      "Usage: " + hooks.name +
+      "Usage: " + hooks.identity.name +
       " [options]\n\n"
       "Options:\n"
       "  --headless             run without a window or audio device, on a virtual clock\n"
@@ -58,7 +58,7 @@ bool ParseRunOptions(int argc, char** argv, const GameHooks& hooks, RunOptions& 
       exitNow = true;
       return true;
     } else if (arg == "--version") {
-      message = hooks.name + " " + hooks.version + "\n";
+      message = hooks.identity.name + " " + hooks.version + "\n";
       exitNow = true;
       return true;
     } else if (arg == "--headless") {

@@ -12,8 +12,16 @@
 #include "nw/core/Log.h"
 #include "nw/render/Renderer.h"
 #include "runner/EngineModules.h"
+#include "runner/Screenshots.h"
 
 namespace nw {
+
+std::string UserScreenshotName(const std::string& appName, std::time_t when) {
+  char stamp[32];
+  const std::tm* local = std::localtime(&when);
+  if (!local || std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local) == 0) return appName + ".png";
+  return appName + "-" + stamp + ".png";
+}
 
 namespace {
 
@@ -21,8 +29,9 @@ namespace {
 /// window presents, so the picture is complete).
 class ScreenshotTaker {
  public:
-  ScreenshotTaker(Renderer& renderer, const RunOptions& opts, std::filesystem::path userFolder)
-      : renderer_(renderer), opts_(opts), userFolder_(std::move(userFolder)) {
+  ScreenshotTaker(Renderer& renderer, const RunOptions& opts, std::filesystem::path userFolder,
+                  std::string appName)
+      : renderer_(renderer), opts_(opts), userFolder_(std::move(userFolder)), appName_(std::move(appName)) {
     // In a window the picture is read at the very end of drawing, before it is presented; headless
     // runs draw only the frames they capture (AfterFrame).
     if (renderer_.AutoDraw()) id_ = renderer_.AddOverlayPass([this](Renderer&) { Capture(false); }, 1 << 30);
@@ -52,10 +61,8 @@ class ScreenshotTaker {
       std::error_code ec;
       const auto dir = userFolder_ / "screenshots";
       std::filesystem::create_directories(dir, ec);
-      const auto stamp = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-      char name[64];
-      std::strftime(name, sizeof name, "nightwick-%Y%m%d-%H%M%S.png", std::localtime(&stamp));
-      Save(dir / name);
+      const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+      Save(dir / UserScreenshotName(appName_, now));
     }
   }
   void Save(const std::filesystem::path& path) {
@@ -68,6 +75,7 @@ class ScreenshotTaker {
   Renderer& renderer_;
   const RunOptions& opts_;
   std::filesystem::path userFolder_;
+  std::string appName_;
   OverlayId id_ = 0;
   bool userShot_ = false;
   bool failed_ = false;
@@ -76,11 +84,17 @@ class ScreenshotTaker {
 }  // namespace
 
 int RunGame(int argc, char** argv, const GameHooks& hooks) {
+  const AppIdentity& id = hooks.identity;
+  if (id.name.empty() || id.dataFolder.empty()) {
+    // Saves would land in the user's data home itself and screenshots would have no name.
+    std::cerr << "RunGame: GameHooks::identity needs a name and a data folder\n";
+    return 2;
+  }
   RunOptions opts;
   std::string message;
   bool exitNow = false;
   if (!ParseRunOptions(argc, argv, hooks, opts, message, exitNow)) {
-    std::cerr << hooks.name << ": " << message;
+    std::cerr << id.name << ": " << message;
     return 2;
   }
   if (exitNow) {
@@ -95,7 +109,7 @@ int RunGame(int argc, char** argv, const GameHooks& hooks) {
   Log::SetEnabled(true);
   Log::SetKeepOn(opts.verbose);
 
-  const Content found = Content::Discover(argc > 0 ? argv[0] : "");
+  const Content found = Content::Discover(argc > 0 ? argv[0] : "", id.dataFolder);
   EngineConfig cfg;
   cfg.contentDir = found.ContentDir();
   cfg.assetDir = found.AssetDir();
@@ -110,16 +124,16 @@ int RunGame(int argc, char** argv, const GameHooks& hooks) {
 
   EngineModules modules;
   std::string error;
-  if (!modules.Create(*engine, opts, error)) {
-    std::cerr << hooks.name << ": " << error << "\n";
+  if (!modules.Create(*engine, opts, id, error)) {
+    std::cerr << id.name << ": " << error << "\n";
     return 1;
   }
-  auto shots = std::make_unique<ScreenshotTaker>(*modules.renderer, opts, modules.UserFolder());
+  auto shots = std::make_unique<ScreenshotTaker>(*modules.renderer, opts, modules.UserFolder(), id.name);
   modules.onScreenshotKey = [&] { shots->RequestUserShot(); };
   if (hooks.onEngineReady) hooks.onEngineReady(*engine, opts);
 
   if (!engine->Scenes().LoadNow(hooks.firstScene, &error)) {
-    std::cerr << hooks.name << ": cannot load the first scene: " << error << "\n";
+    std::cerr << id.name << ": cannot load the first scene: " << error << "\n";
     return 1;
   }
 

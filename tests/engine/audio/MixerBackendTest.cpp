@@ -4,26 +4,10 @@
 #include <cstdlib>
 
 #include "AudioTestUtil.h"
+#include "support/ScopedEnv.h"
 
 using namespace audiotest;
-
-namespace {
-// Sets an environment variable for one scope.
-struct ScopedEnv {
-  std::string name;
-  std::optional<std::string> old;
-  ScopedEnv(const char* n, const char* value) : name(n) {
-    if (const char* v = std::getenv(n)) old = v;
-    setenv(n, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old)
-      setenv(name.c_str(), old->c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
-};
-}  // namespace
+using nwtest::ScopedEnv;
 
 TEST(MixerBackend, PlaysPausesAndStopsOnTheDummyDevice) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");

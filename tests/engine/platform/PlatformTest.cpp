@@ -26,6 +26,7 @@ std::function<std::optional<std::string>(const std::string&)> FakeEnv(Env env) {
 
 nw::PlatformConfig Quiet(Env env = {{"HOME", "/home/pat"}}) {
   nw::PlatformConfig c;
+  c.appFolder = "demo-app";
   c.ignoreSdlLocales = true;
   c.getEnv = FakeEnv(std::move(env));
   c.resourceDir = "/opt/res";
@@ -56,30 +57,47 @@ TEST(DataDir, FollowsTheXdgRule) {
     std::optional<fs::path> override;
     fs::path expected;
   } cases[] = {
-      {{{"HOME", "/home/pat"}}, std::nullopt, "/home/pat/.local/share/nightwick"},
-      {{{"HOME", "/home/pat"}, {"XDG_DATA_HOME", "/data/pat"}}, std::nullopt, "/data/pat/nightwick"},
-      {{{"HOME", "/home/pat"}, {"XDG_DATA_HOME", ""}}, std::nullopt, "/home/pat/.local/share/nightwick"},
+      {{{"HOME", "/home/pat"}}, std::nullopt, "/home/pat/.local/share/demo-app"},
+      {{{"HOME", "/home/pat"}, {"XDG_DATA_HOME", "/data/pat"}}, std::nullopt, "/data/pat/demo-app"},
+      {{{"HOME", "/home/pat"}, {"XDG_DATA_HOME", ""}}, std::nullopt, "/home/pat/.local/share/demo-app"},
       // A relative XDG_DATA_HOME is not valid and is ignored.
       {{{"HOME", "/home/pat"}, {"XDG_DATA_HOME", "rel/data"}},
        std::nullopt,
-       "/home/pat/.local/share/nightwick"},
+       "/home/pat/.local/share/demo-app"},
       // --data-dir is used as it is, without the app folder appended.
       {{{"HOME", "/home/pat"}, {"XDG_DATA_HOME", "/data/pat"}}, fs::path("/tmp/run-1"), "/tmp/run-1"},
   };
-  for (const auto& c : cases) EXPECT_EQ(nw::Platform::ResolveDataDir(FakeEnv(c.env), c.override), c.expected);
+  for (const auto& c : cases)
+    EXPECT_EQ(nw::Platform::ResolveDataDir("demo-app", FakeEnv(c.env), c.override), c.expected);
 
   // Without HOME the account's home folder is asked; the rule below it stays the same.
-  const fs::path noHome = nw::Platform::ResolveDataDir(FakeEnv({}), std::nullopt);
+  const fs::path noHome = nw::Platform::ResolveDataDir("demo-app", FakeEnv({}), std::nullopt);
   if (!noHome.empty()) {
-    EXPECT_EQ(noHome.filename(), "nightwick");
+    EXPECT_EQ(noHome.filename(), "demo-app");
   }
+}
+
+TEST(DataDir, IsNamedByTheProgramAndMissingWithoutAName) {
+  auto cfg = Quiet();
+  cfg.appFolder = "other-game";
+  EXPECT_EQ(nw::Platform(cfg).DataDir(), fs::path("/home/pat/.local/share/other-game"));
+
+  cfg.appFolder.clear();
+  const nw::Platform unnamed(cfg);
+  EXPECT_TRUE(unnamed.DataDir().empty()) << "never the user's data home itself";
+  std::string error;
+  EXPECT_FALSE(unnamed.EnsureDataDir(&error));
+  EXPECT_NE(error.find("named none"), std::string::npos) << error;
+
+  cfg.dataDir = "/tmp/run-2";  // --data-dir needs no name
+  EXPECT_EQ(nw::Platform(cfg).DataDir(), fs::path("/tmp/run-2"));
 }
 
 TEST(DataDir, IsCreatedOnDemandForTheOwnerOnly) {
   TempDir tmp;
   auto cfg = Quiet({{"HOME", "/nowhere"}, {"XDG_DATA_HOME", tmp.path.string()}});
   nw::Platform p(cfg);
-  EXPECT_EQ(p.DataDir(), tmp.path / "nightwick");
+  EXPECT_EQ(p.DataDir(), tmp.path / "demo-app");
   EXPECT_FALSE(fs::exists(p.DataDir()));  // nothing is made until it is needed
   std::string error;
   auto dir = p.EnsureDataDir(&error);
@@ -104,7 +122,7 @@ TEST(DataDir, ReportsAFolderThatCannotBeMade) {
 
 TEST(DataDir, FilesMayNotClimbOut) {
   nw::Platform p(Quiet());
-  EXPECT_EQ(p.DataFile("saves/a.json"), fs::path("/home/pat/.local/share/nightwick/saves/a.json"));
+  EXPECT_EQ(p.DataFile("saves/a.json"), fs::path("/home/pat/.local/share/demo-app/saves/a.json"));
   EXPECT_FALSE(p.DataFile("../evil"));
   EXPECT_FALSE(p.DataFile("a/../../evil"));
   EXPECT_FALSE(p.DataFile("/etc/passwd"));
@@ -116,11 +134,14 @@ TEST(DataDir, FilesMayNotClimbOut) {
 TEST(ResourceDir, IsNextToTheExecutableOrInTheSharedPrefix) {
   TempDir tmp;
   fs::create_directories(tmp.path / "bin");
-  fs::create_directories(tmp.path / "share" / "nightwick");
+  fs::create_directories(tmp.path / "share" / "demo-app");
   auto cfg = Quiet();
   cfg.resourceDir.reset();
-  cfg.executable = tmp.path / "bin" / "nightwick";
-  EXPECT_EQ(fs::weakly_canonical(nw::Platform(cfg).ResourceDir()), tmp.path / "share" / "nightwick");
+  cfg.executable = tmp.path / "bin" / "demo-app";
+  EXPECT_EQ(fs::weakly_canonical(nw::Platform(cfg).ResourceDir()), tmp.path / "share" / "demo-app");
+  cfg.appFolder = "other-game";  // the share folder is the program's own
+  EXPECT_EQ(nw::Platform(cfg).ResourceDir(), tmp.path / "bin");
+  cfg.appFolder = "demo-app";
   fs::create_directories(tmp.path / "bin" / "content");
   EXPECT_EQ(nw::Platform(cfg).ResourceDir(), tmp.path / "bin");
 }

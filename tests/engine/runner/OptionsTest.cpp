@@ -13,12 +13,12 @@ struct Parsed {
 };
 
 Parsed Parse(std::vector<std::string> args) {
-  args.insert(args.begin(), "nightwick");
+  args.insert(args.begin(), "demo-app");
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   Parsed p{};
   nw::GameHooks hooks;
-  hooks.name = "nightwick";
+  hooks.identity = {"demo-app", "demo-data", "Demo"};
   hooks.version = "1.2.3";
   hooks.parseOption = [&p](std::string_view arg, const auto& value, std::string& error) {
     if (arg != "--level") return 0;
@@ -58,7 +58,7 @@ TEST(RunOptions, HelpVersionAndErrors) {
   EXPECT_TRUE(help.ok && help.exitNow);
   EXPECT_NE(help.message.find("--headless"), std::string::npos);
   auto version = Parse({"--version"});
-  EXPECT_EQ(version.message, "nightwick 1.2.3\n");
+  EXPECT_EQ(version.message, "demo-app 1.2.3\n");
   struct Bad {
     std::vector<std::string> args;
     const char* mention;

@@ -5,6 +5,8 @@
 
 #include "AppFixture.h"
 #include "data/BlobCodec.h"
+#include "data/GameIdentity.h"
+#include "support/ScopedEnv.h"
 #include "tools/SaveTool.h"
 
 namespace apptest {
@@ -86,6 +88,14 @@ TEST_F(SaveToolTest, ShowPrintsEveryRecordDecoded) {
             Json::parse(R"({"Data":[{"Level":1,"BestScore":57},{"Level":100,"BestScore":12}]})"));
   EXPECT_FLOAT_EQ(doc["adsTime"].get<float>(), 851316992.0f);
   EXPECT_EQ(doc["settings"], Json::parse(R"({"soundOn":false,"preferredLanguage":"CHINESE"})"));
+}
+
+TEST_F(SaveToolTest, WithoutADataDirItReadsTheGamesOwnDataFolder) {
+  nwtest::ScopedEnv home("XDG_DATA_HOME", b.path.c_str());
+  WriteSave(b.path / nightwick::GameIdentity().dataFolder);
+  std::ostringstream out, err;
+  ASSERT_EQ(SaveTool::Run({"show"}, "nightwick", out, err), 0) << err.str();
+  EXPECT_EQ(Json::parse(out.str())["bestScore"], 57);
 }
 
 TEST_F(SaveToolTest, ExportThenImportElsewhereGivesTheSameSave) {

@@ -42,8 +42,8 @@ class Content {
   void ClearCache() { jsonCache_.clear(); }
 
   /// Finds the folders: NW_CONTENT_DIR / NW_ASSET_DIR when set, else next to the executable, else the
-  /// install prefix's share folder.
-  static Content Discover(const std::filesystem::path& executable);
+  /// install prefix's share/<appFolder> (skipped without an app folder).
+  static Content Discover(const std::filesystem::path& executable, const std::string& appFolder);
 
  private:
   std::filesystem::path contentDir_;

@@ -19,6 +19,10 @@ namespace nw {
 
 /// Overrides for what would otherwise be asked of the system.
 struct PlatformConfig {
+  /// The program's folder name (AppIdentity::dataFolder): its data folder under the user's data home
+  /// and its installed resources in <prefix>/share/<folder>. Without one there is no data folder (unless
+  /// `dataDir` gives it) and no share folder is looked at.
+  std::string appFolder;
   /// A locale text to use instead of the system's ("zh_TW", "en_US.UTF-8").
   std::optional<std::string> locale;
   /// The data folder to use as it is (the runner's --data-dir).
@@ -54,20 +58,21 @@ class Platform : public Module {
   // ---- Version and folders ----
   /// The application version ("0.1.0").
   static const char* Version();
-  /// The persistent data folder: the override, else $XDG_DATA_HOME/nightwick, else
-  /// ~/.local/share/nightwick; empty when no home folder is known. Not created here.
+  /// The persistent data folder: the override, else $XDG_DATA_HOME/<appFolder>, else
+  /// ~/.local/share/<appFolder>; empty when no home folder or no app folder is known. Not created here.
   const std::filesystem::path& DataDir() const { return dataDir_; }
   /// DataDir(), created (owner-only) when missing; nullopt with a message when it cannot be had.
   std::optional<std::filesystem::path> EnsureDataDir(std::string* error = nullptr) const;
   /// A file under the data folder; nullopt for absolute paths or paths that climb out with "..".
   std::optional<std::filesystem::path> DataFile(const std::string& relative) const;
   /// The packaged resource folder: the override, the executable's folder when it holds content or
-  /// assets, else <prefix>/share/nightwick, else the executable's folder.
+  /// assets, else <prefix>/share/<appFolder>, else the executable's folder.
   const std::filesystem::path& ResourceDir() const { return resourceDir_; }
   /// A file under the resource folder; nullopt for paths that leave it.
   std::optional<std::filesystem::path> ResourceFile(const std::string& relative) const;
   /// The data folder's rule alone, for a given environment and override (used by the constructor).
   static std::filesystem::path ResolveDataDir(
+      const std::string& appFolder,
       const std::function<std::optional<std::string>(const std::string&)>& getEnv,
       const std::optional<std::filesystem::path>& override);
 

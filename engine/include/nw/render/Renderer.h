@@ -41,7 +41,7 @@ struct RendererConfig {
   int windowHeight = 640;   ///< initial window size, window points
   bool fullscreen = false;  ///< start in desktop fullscreen
   bool vsync = true;
-  std::string title = "Nightwick";
+  std::string title;        ///< the window's title (the runner gives the program's)
   bool loadAtlases = true;  ///< load every atlas of <assetDir>/atlases at start
 };
 
