@@ -45,9 +45,10 @@ void BM_Instantiate20ObjectTemplate(benchmark::State& state) {
   for (int i = 0; i < 19; ++i)
     kids.push_back({{"name", "C" + std::to_string(i)},
                     {"position", {i, 0, 0}},
-                    {"components",
-                     nw::Json::array({{{"type", "Spinner"}, {"_Speed", i}},
-                                      {{"type", "Linked"}, {"_Target", {{"object", "Root"}}}, {"_Spin", {{"object", "Root"}}}}})}});
+                    {"components", nw::Json::array({{{"type", "Spinner"}, {"_Speed", i}},
+                                                    {{"type", "Linked"},
+                                                     {"_Target", {{"object", "Root"}}},
+                                                     {"_Spin", {{"object", "Root"}}}}})}});
   root["children"] = kids;
   std::ofstream(dir / "templates" / "Twenty.json") << root.dump();
   nw::EngineConfig cfg;

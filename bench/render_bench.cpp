@@ -70,7 +70,9 @@ void DrawFrames(benchmark::State& state, nw::RendererConfig config) {
   state.SetItemsProcessed(state.iterations() * 2000);
 }
 
-void BM_DrawFrame2000Sprites(benchmark::State& state) { DrawFrames(state, {}); }
+void BM_DrawFrame2000Sprites(benchmark::State& state) {
+  DrawFrames(state, {});
+}
 BENCHMARK(BM_DrawFrame2000Sprites)->Unit(benchmark::kMillisecond);
 
 // The same frame through the window backend (SDL's accelerated renderer), without vsync; needs a

@@ -159,7 +159,9 @@ std::string FormatText(std::string_view f, const std::vector<FormatArg>& args) {
   return out;
 }
 
-void Log::SetEnabled(bool on) { State().enabled = on || State().keepOn; }
+void Log::SetEnabled(bool on) {
+  State().enabled = on || State().keepOn;
+}
 
 void Log::SetKeepOn(bool keep) {
   State().keepOn = keep;

@@ -3,7 +3,6 @@
 // and time and scene changes around the hero's death, the pause screen and leaving a run.
 #include <set>
 
-#include "support/LogCapture.h"
 #include "AppFixture.h"
 #include "actors/GameCounter.h"
 #include "actors/HeroActor.h"
@@ -16,6 +15,7 @@
 #include "nw/ui/Button.h"
 #include "nw/ui/Image.h"
 #include "stage/PlatformBuilder.h"
+#include "support/LogCapture.h"
 
 namespace apptest {
 namespace {

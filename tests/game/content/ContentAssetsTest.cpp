@@ -14,8 +14,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ContentDir() { return std::getenv("NW_CONTENT_DIR") ? std::getenv("NW_CONTENT_DIR") : "content"; }
-fs::path AssetDir() { return std::getenv("NW_ASSET_DIR") ? std::getenv("NW_ASSET_DIR") : "assets"; }
+fs::path ContentDir() {
+  return std::getenv("NW_CONTENT_DIR") ? std::getenv("NW_CONTENT_DIR") : "content";
+}
+fs::path AssetDir() {
+  return std::getenv("NW_ASSET_DIR") ? std::getenv("NW_ASSET_DIR") : "assets";
+}
 
 nw::Json ReadJson(const fs::path& file) {
   std::ifstream in(file);
@@ -43,7 +47,8 @@ struct Named {
 };
 
 bool IsSpriteKey(const std::string& key) {
-  static const std::regex re("(_?[A-Za-z]*Sprite[A-Za-z]*|_?[A-Za-z]*Picture|_?Image|_?Icon|frames|sprite|_?[A-Za-z]*Sprites)");
+  static const std::regex re(
+      "(_?[A-Za-z]*Sprite[A-Za-z]*|_?[A-Za-z]*Picture|_?Image|_?Icon|frames|sprite|_?[A-Za-z]*Sprites)");
   return std::regex_match(key, re);
 }
 bool IsTextKey(const std::string& key) {
@@ -54,15 +59,19 @@ bool IsTextKey(const std::string& key) {
 void Collect(const nw::Json& j, const std::string& where, const std::string& key, std::vector<Named>& sprites,
              std::vector<Named>& files, std::vector<Named>& texts) {
   if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) Collect(it.value(), where, it.key(), sprites, files, texts);
+    for (auto it = j.begin(); it != j.end(); ++it)
+      Collect(it.value(), where, it.key(), sprites, files, texts);
   } else if (j.is_array()) {
     for (auto& x : j) Collect(x, where, key, sprites, files, texts);
   } else if (j.is_string()) {
     const std::string s = j.get<std::string>();
     if (s.empty()) return;
-    if (s.ends_with(".wav") || s.ends_with(".ogg") || s.ends_with(".png")) files.push_back({s, where + " " + key});
-    else if (IsSpriteKey(key) && s.find('/') == std::string::npos) sprites.push_back({s, where + " " + key});
-    else if (IsTextKey(key)) texts.push_back({s, where + " " + key});
+    if (s.ends_with(".wav") || s.ends_with(".ogg") || s.ends_with(".png"))
+      files.push_back({s, where + " " + key});
+    else if (IsSpriteKey(key) && s.find('/') == std::string::npos)
+      sprites.push_back({s, where + " " + key});
+    else if (IsTextKey(key))
+      texts.push_back({s, where + " " + key});
   }
 }
 
@@ -99,7 +108,8 @@ TEST_F(ContentAssets, EverySpriteContentNamesExists) {
   for (auto& s : sprites) {
     if (s.name.ends_with('*')) {  // a prefix pattern ("hero*") must match something
       const std::string prefix = s.name.substr(0, s.name.size() - 1);
-      EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const std::string& n) { return n.starts_with(prefix); }))
+      EXPECT_TRUE(
+          std::any_of(all.begin(), all.end(), [&](const std::string& n) { return n.starts_with(prefix); }))
           << s.name << " named in " << s.where;
       continue;
     }
@@ -154,14 +164,18 @@ TEST_F(ContentAssets, EveryTextHasGlyphsInTheFont) {
       const unsigned char c = static_cast<unsigned char>(s[i]);
       char32_t cp = c;
       int len = 1;
-      if (c >= 0xF0) cp = c & 0x07, len = 4;
-      else if (c >= 0xE0) cp = c & 0x0F, len = 3;
-      else if (c >= 0xC0) cp = c & 0x1F, len = 2;
-      for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      if (c >= 0xF0)
+        cp = c & 0x07, len = 4;
+      else if (c >= 0xE0)
+        cp = c & 0x0F, len = 3;
+      else if (c >= 0xC0)
+        cp = c & 0x1F, len = 2;
+      for (int k = 1; k < len && i + k < s.size(); ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
       i += len;
       if (cp == ' ' || cp == '\n' || cp < 0x20) continue;
-      EXPECT_TRUE(renderer->Text().HasGlyph(cp)) << "U+" << std::hex << static_cast<uint32_t>(cp) << " in \"" << s
-                                                 << "\" (" << t.where << ")";
+      EXPECT_TRUE(renderer->Text().HasGlyph(cp))
+          << "U+" << std::hex << static_cast<uint32_t>(cp) << " in \"" << s << "\" (" << t.where << ")";
     }
   }
 }

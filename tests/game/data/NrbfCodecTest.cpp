@@ -66,7 +66,9 @@ struct BadStream {
   const char* errorPart;
 };
 
-void PrintTo(const BadStream& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const BadStream& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class DecodeError : public ::testing::TestWithParam<BadStream> {};
 

@@ -20,7 +20,9 @@ struct BoxCase {
   std::optional<std::string> asText;
 };
 
-void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const BoxCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class LumBoxTable : public ::testing::TestWithParam<BoxCase> {};
 

@@ -47,7 +47,9 @@ struct ClosureCase {
   bool finishedAfterOffer;
 };
 
-void PrintTo(const ClosureCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const ClosureCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class ClosureTable : public ::testing::TestWithParam<ClosureCase> {};
 

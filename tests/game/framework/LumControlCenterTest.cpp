@@ -26,7 +26,9 @@ struct CenterCase {
   Trace expected;
 };
 
-void PrintTo(const CenterCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const CenterCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class CenterScenario : public ::testing::TestWithParam<CenterCase> {};
 

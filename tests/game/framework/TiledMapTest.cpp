@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "support/LogCapture.h"
 #include "framework/IOTools.h"
 #include "nw/core/Content.h"
+#include "support/LogCapture.h"
 
 namespace nightwick {
 namespace {
