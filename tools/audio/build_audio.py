@@ -58,12 +58,10 @@ def apply_presets(src, presets):
 def render_one(job):
     kind, src, out_dir = job
     signal = sfx.render(src) if kind == "sfx" else music.render(src)
+    loop = kind == "music" and src.get("loop", True)
+    signal = master.match_loudness(signal, kind, src.get("trim_db", 0.0), circular=loop)
     if kind == "sfx":
-        signal = master.trim_tail(
-            master.normalise(signal, sfx.PEAK_DB, sfx.LOUDEST_RMS_DB, src.get("trim_db", 0.0))
-        )
-    else:
-        signal = master.normalise(signal, src.get("peak_db", -3.0), None, src.get("trim_db", 0.0))
+        signal = master.trim_tail(signal)
     rel = "%s/%s.wav" % (KINDS[kind][2], src["name"].lower())
     path = out_dir / rel
     tmp = path.with_suffix(".wav.tmp")

@@ -31,17 +31,6 @@ def read_wav(path):
     return data.reshape(-1, ch).T, rate
 
 
-def seam_ratio(x, rate=44100, window=0.05):
-    """Jump across the loop point over the largest step in the 50 ms around it (seam excluded);
-    at or below 1 the loop point is no rougher than the music next to it."""
-    w = int(window * rate)
-    around = np.concatenate((x[..., -w:], x[..., :w]), axis=-1)
-    steps = np.abs(np.diff(around, axis=-1))
-    seam = float(np.max(steps[..., w - 1]))
-    steps[..., w - 1] = 0.0
-    return seam / (float(np.max(steps)) or 1e-9)
-
-
 def draw(x, rate, path):
     from PIL import Image, ImageDraw
 
@@ -95,7 +84,7 @@ def main():
         "kind", "id", "name", "length", "peak", "LUFS", "phone", "1-4k", "seam"))
     for kind, label in (("sounds", "sfx"), ("music", "music")):
         for ident, name, x, rel in files[kind]:
-            seam = "%6.2f" % seam_ratio(x) if kind == "music" else ""
+            seam = "%6.2f" % measure.seam_ratio(x) if kind == "music" else ""
             print("%-5s %-3s %-38s %6.2fs %6.1f %6.1f %6.1f %6.1f %s" % (
                 kind[:5], ident, name, x.shape[-1] / dsp.SR, master.peak_db(x), measure.loudness(x, label),
                 -measure.phone_drop(x, label), measure.band_share(x, label), seam))

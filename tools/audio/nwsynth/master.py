@@ -4,7 +4,7 @@ import wave
 
 import numpy as np
 
-from . import dsp
+from . import dsp, measure
 
 
 def db_to_gain(db):
@@ -16,27 +16,58 @@ def peak_db(x):
     return 20.0 * np.log10(peak) if peak > 0 else -np.inf
 
 
-def loudest_rms_db(x, window=0.05):
-    """RMS level (dBFS) of the loudest `window`-second stretch, channels averaged."""
-    mono = x if x.ndim == 1 else np.mean(x, axis=0)
-    w = max(1, int(window * dsp.SR))
-    if len(mono) <= w:
-        power = np.mean(mono**2)
-    else:
-        c = np.concatenate(([0.0], np.cumsum(mono**2)))
-        power = float(np.max((c[w:] - c[:-w]) / w))
-    return 10.0 * np.log10(power) if power > 0 else -np.inf
+# Loudness targets (LUFS, see measure.py): effects by their loudest 400 ms, music integrated.
+# Effects sit 4 LU over the music at full volume (about 6.5 LU at the 0.75 the scenes play
+# music at), so a pickup cuts through without the music having to duck.
+TARGETS = {"sfx": -14.0, "music": -18.0}
+# What the build guarantees: within this many LU of target + trim, peaks at or under the ceiling.
+TOLERANCE_LU = 0.5
+CEILING_DB = -1.0
 
 
-def normalise(x, peak_target_db=-3.0, rms_target_db=None, trim_db=0.0):
-    """Scale so the peak sits at peak_target_db, or lower if that would make the loudest
-    stretch louder than rms_target_db (keeps long dense sounds from towering over clicks);
-    trim_db then nudges the result down for taste. Never raises the peak past the target."""
-    gain = db_to_gain(peak_target_db - peak_db(x))
-    if rms_target_db is not None:
-        gain = min(gain, db_to_gain(rms_target_db - loudest_rms_db(x)))
-    gain *= db_to_gain(min(trim_db, 0.0))
-    return x * gain
+def _sliding_min(a, w):
+    """min(a[i : i + w]) for every i (van Herk / Gil-Werman: two running minima per block)."""
+    n = len(a)
+    padded = np.concatenate((a, np.full((-n) % w + w, np.inf)))
+    blocks = padded.reshape(-1, w)
+    prefix = np.minimum.accumulate(blocks, axis=1).ravel()
+    suffix = np.minimum.accumulate(blocks[:, ::-1], axis=1)[:, ::-1].ravel()
+    return np.minimum(suffix[:n], prefix[w - 1 : w - 1 + n])
+
+
+def limit_peaks(x, ceiling_db=CEILING_DB, circular=False, hold=0.005, smooth=0.0025):
+    """Turn down only the moments that would pass the ceiling, smoothly: the gain each sample
+    needs is held for `hold` seconds either side, then averaged over `smooth` seconds either
+    side. Every average only spans holds that cover its own sample, so no sample passes.
+    circular=True treats a loop as a loop, so the gain is the same on both sides of its seam."""
+    ceiling = db_to_gain(ceiling_db)
+    level = np.max(np.abs(np.atleast_2d(x)), axis=0)
+    need = np.minimum(1.0, ceiling / np.maximum(level, 1e-12))
+    if np.all(need >= 1.0):
+        return x
+    h, b = int(hold * dsp.SR), int(smooth * dsp.SR)
+    n = len(need)
+    ends = (need[n - h :], need[:h]) if circular else (np.ones(h), np.ones(h))
+    held = _sliding_min(np.concatenate((ends[0], need, ends[1])), 2 * h + 1)[:n]
+    ends = (held[n - b :], held[:b]) if circular else (np.full(b, held[0]), np.full(b, held[-1]))
+    c = np.concatenate(([0.0], np.cumsum(np.concatenate((ends[0], held, ends[1])))))
+    gain = (c[2 * b + 1 :] - c[: -2 * b - 1]) / (2 * b + 1)
+    # The running sums round a little; never let that lift a sample over the ceiling.
+    return x * np.minimum(gain, need)
+
+
+def match_loudness(x, kind, trim_db=0.0, circular=False, ceiling_db=CEILING_DB):
+    """Scale a sound to its kind's loudness target plus trim_db, limiting any peak that would
+    pass the ceiling (circular for a loop); a few rounds make up for what the limiting takes off."""
+    target = TARGETS[kind] + trim_db
+    y = x
+    gain_db = 0.0
+    for _ in range(6):
+        gain_db += target - measure.loudness(y, kind)
+        y = limit_peaks(x * db_to_gain(gain_db), ceiling_db, circular)
+        if abs(measure.loudness(y, kind) - target) < 0.05:
+            break
+    return y
 
 
 def trim_tail(x, floor_db=-66.0, fade=0.01):

@@ -11,7 +11,7 @@ The phone speaker is modelled as a fourth-order high-pass at 300 Hz (small speak
 below that); the drop is how many LU a sound loses through it.
 
 Two effects are compared by their sound picture: band levels (24 bands, 100 Hz - 11 kHz, evenly
-spaced in pitch) over 16 equal steps of the part that sounds (within 30 dB of its loudest moment).
+spaced in pitch) over 16 equal steps of the part that sounds (within 20 dB of its loudest moment).
 Similarity is the correlation of the two pictures: 1 for the same shape, 0 for unrelated ones.
 Stretching both to 16 steps ignores length on purpose: two sounds that differ only in length
 are near-copies to a player who hears one of them at a time.
@@ -120,6 +120,17 @@ def band_share(x, kind):
     return loudness(band, kind) - loudness(x, kind)
 
 
+def seam_ratio(x, rate=dsp.SR, window=0.05):
+    """Jump across the loop point over the largest step in the 50 ms around it (seam excluded);
+    at or below 1 the loop point is no rougher than the music next to it."""
+    w = int(window * rate)
+    around = np.concatenate((x[..., -w:], x[..., :w]), axis=-1)
+    steps = np.abs(np.diff(around, axis=-1))
+    seam = float(np.max(steps[..., w - 1]))
+    steps[..., w - 1] = 0.0
+    return seam / (float(np.max(steps)) or 1e-9)
+
+
 def _frames(x):
     mono = x if x.ndim == 1 else np.mean(x, axis=0)
     if len(mono) < _FRAME:
@@ -131,9 +142,9 @@ def _frames(x):
 
 
 def _active(spec):
-    """Frames from the first to the last within 30 dB of the loudest."""
+    """Frames from the first to the last within 20 dB of the loudest."""
     energy = np.sum(spec, axis=1)
-    loud = np.nonzero(energy > np.max(energy) * 1e-3)[0]
+    loud = np.nonzero(energy > np.max(energy) * 1e-2)[0]
     return spec[loud[0] : loud[-1] + 1]
 
 
@@ -164,7 +175,7 @@ def describe(x):
     energy = np.sum(spec, axis=1)
     active = _active(spec)
     hop_s = _HOP / dsp.SR
-    first = int(np.nonzero(energy > np.max(energy) * 1e-3)[0][0])
+    first = int(np.nonzero(energy > np.max(energy) * 1e-2)[0][0])
     centroid = float(np.sum(active * freqs) / max(np.sum(active), 1e-20))
     # Strongest component between 80 Hz and 5 kHz at the start, middle and end of the sounding part.
     lo, hi = np.searchsorted(freqs, 80.0), np.searchsorted(freqs, 5000.0)

@@ -13,16 +13,12 @@ An effect source is a JSON object:
                    bandpass     [Hz, q]
   echo           {delay, feedback, mix}
   reverb         {time, mix, predelay, damping}
-  trim_db        level trim after loudness matching (negative = quieter)
+  trim_db        LU from the effects' loudness target (negative = deliberately quieter)
 """
 
 import numpy as np
 
 from . import dsp, voice
-
-PEAK_DB = -3.0
-LOUDEST_RMS_DB = -12.0
-
 
 def _filtered(layer, y):
     n = len(y)

@@ -14,7 +14,7 @@ import numpy as np
 TOOL = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(TOOL))
 
-from nwsynth import dsp, master, music, patterns, sfx  # noqa: E402
+from nwsynth import dsp, master, measure, music, patterns, sfx  # noqa: E402
 
 
 class NotationTest(unittest.TestCase):
@@ -122,15 +122,36 @@ class SignalTest(unittest.TestCase):
                         k //= p
                 self.assertEqual(k, 1)
 
-    def test_normalise_hits_the_peak_target_or_the_loudness_cap(self):
-        quiet_click = np.zeros(10000)
-        quiet_click[100:150] = 0.01
-        loud_drone = 0.5 * np.sin(np.linspace(0, 2000, 44100))
-        y = master.normalise(quiet_click, -3.0, -12.0)
-        self.assertAlmostEqual(master.peak_db(y), -3.0, places=6)
-        y = master.normalise(loud_drone, -3.0, -12.0)
-        self.assertAlmostEqual(master.loudest_rms_db(y), -12.0, places=3)
-        self.assertLess(master.peak_db(y), -3.0)
+    def test_limiter_keeps_peaks_under_the_ceiling_and_leaves_the_rest_alone(self):
+        t = np.arange(dsp.SR) / dsp.SR
+        x = 0.3 * np.sin(2 * np.pi * 220 * t)
+        x[20000:20400] += 1.5 * np.sin(2 * np.pi * 3000 * t[:400])
+        ceiling = master.db_to_gain(master.CEILING_DB)
+        y = master.limit_peaks(x)
+        self.assertLessEqual(np.max(np.abs(y)), ceiling)
+        # Only the few milliseconds round the burst are touched.
+        np.testing.assert_array_equal(y[:19000], x[:19000])
+        np.testing.assert_array_equal(y[21500:], x[21500:])
+        quiet = 0.5 * np.sin(2 * np.pi * 440 * t)
+        np.testing.assert_array_equal(master.limit_peaks(quiet), quiet)
+
+    def test_circular_limiting_turns_both_sides_of_a_loop_seam_down_alike(self):
+        x = np.full(20000, 0.2)
+        x[-5:] = 2.0
+        y = master.limit_peaks(x, circular=True)
+        self.assertLess(y[0], 0.2)
+        self.assertAlmostEqual(y[0], y[-6], delta=0.02)
+        self.assertEqual(master.limit_peaks(x)[0], 0.2)
+
+    def test_loudness_matching_hits_the_target_under_the_ceiling(self):
+        rng = np.random.default_rng(3)
+        spiky = rng.standard_normal(dsp.SR) * 0.01
+        spiky[::2000] = 0.9  # clicks that would pass the ceiling long before the target is reached
+        for kind, trim in (("sfx", 0.0), ("sfx", -6.0), ("music", 0.0)):
+            with self.subTest(kind=kind, trim=trim):
+                y = master.match_loudness(np.vstack((spiky, spiky)) if kind == "music" else spiky, kind, trim)
+                self.assertAlmostEqual(measure.loudness(y, kind), master.TARGETS[kind] + trim, delta=0.1)
+                self.assertLessEqual(master.peak_db(y), master.CEILING_DB + 1e-9)
 
     def test_rotation_keeps_the_loop_and_lands_near_silence(self):
         x = np.sin(np.arange(4410) * 2 * np.pi * 100 / dsp.SR + 0.7)
@@ -226,6 +247,111 @@ class EffectTest(unittest.TestCase):
         dry.pop("echo")
         dry.pop("reverb")
         self.assertGreater(len(sfx.render(self.SOURCE)), len(sfx.render(dry)) + 0.2 * dsp.SR)
+
+
+class MeasureTest(unittest.TestCase):
+    def test_loudness_of_reference_tones(self):
+        t = np.arange(3 * dsp.SR) / dsp.SR
+        tone = np.sin(2 * np.pi * 997 * t)
+        # BS.1770: a full-scale 997 Hz sine in one channel of two reads -3.01 LUFS.
+        self.assertAlmostEqual(measure.integrated(np.vstack((tone, 0 * tone))), -3.01, delta=0.1)
+        # A mono effect plays on both speakers.
+        self.assertAlmostEqual(measure.momentary_max(tone), 0.0, delta=0.1)
+        # Gating: ten seconds of silence after the tone (6 dB off an ungated mean) count for nothing;
+        # only the blocks straddling its end do, a little.
+        padded = np.concatenate((tone, np.zeros(10 * dsp.SR)))
+        self.assertAlmostEqual(measure.integrated(padded), measure.integrated(tone), delta=0.3)
+        # A 40 ms blip counts for its 400 ms block: 10 dB under the same level held.
+        self.assertAlmostEqual(measure.momentary_max(tone[: int(0.04 * dsp.SR)]), -10.0, delta=0.3)
+
+    def test_phone_speaker_drop_and_band_share(self):
+        t = np.arange(dsp.SR) / dsp.SR
+        low, mid = np.sin(2 * np.pi * 100 * t), np.sin(2 * np.pi * 2000 * t)
+        self.assertGreater(measure.phone_drop(low, "sfx"), 20.0)
+        self.assertLess(measure.phone_drop(mid, "sfx"), 0.1)
+        self.assertGreater(measure.band_share(mid, "sfx"), -0.5)
+        self.assertLess(measure.band_share(low, "sfx"), -40.0)
+
+    def test_similarity_sees_shape_not_length(self):
+        def sweep(a, b, seconds):
+            n = int(seconds * dsp.SR)
+            return dsp.oscillator("saw", dsp.sweep(n, a, b)) * dsp.adsr(n, seconds, 0.005, 0.1, 0.8, 0.01)
+
+        up = sweep(300, 2400, 0.4)
+        self.assertAlmostEqual(measure.similarity(up, up), 1.0, places=9)
+        self.assertGreater(measure.similarity(up, sweep(300, 2400, 1.2)), 0.9)
+        self.assertLess(measure.similarity(up, sweep(2400, 300, 0.4)), 0.5)
+        pairs = measure.closest_pairs({"up": up, "down": sweep(2400, 300, 0.4), "long": sweep(300, 2400, 1.2)})
+        self.assertEqual(sorted(pairs[0][1:]), ["long", "up"])
+
+
+CONTENT = TOOL.parent.parent / "content" / "audio"
+# Each hazard and each death must be told apart with eyes closed.
+HAZARDS_AND_DEATHS = ("GAMEPLAY_GHOST_BORN_03", "GAMEPLAY_GHOST_DIE_04", "GAMEPLAY_HERO_DIE_05",
+                      "GAMEPLAY_SHADOW_BORN_07", "GAMEPLAY_SHADOW_DIE_10", "GAMEPLAY_GHOST_TEST_17")
+MAX_SIMILARITY = 0.75
+MAX_SIMILARITY_HAZARDS = 0.65
+MAX_PHONE_DROP_LU = 3.0
+MIN_BAND_SHARE_LU = -10.0
+
+
+class GameAudioTest(unittest.TestCase):
+    """The game's own sources, rendered once: the targets docs/audio.md states."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        out = Path(cls.tmp.name) / "assets" / "audio"
+        result = subprocess.run([sys.executable, str(TOOL / "build_audio.py"), "--content", str(CONTENT),
+                                 "--out", str(out), "--expect-sounds", "17", "--expect-music", "9"],
+                                capture_output=True, text=True)
+        if result.returncode != 0:
+            raise AssertionError(result.stderr)
+        manifest = json.loads((out / "manifest.json").read_text())
+        cls.sources = {}
+        for kind in ("sfx", "music"):
+            for path in (CONTENT / kind).glob("*.json"):
+                src = json.loads(path.read_text())
+                cls.sources[src["name"]] = src
+        cls.files = {}
+        for kind, label in (("sounds", "sfx"), ("music", "music")):
+            for entry in manifest[kind].values():
+                with wave.open(str(out.parent / entry["file"])) as w:
+                    pcm = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(float) / 32767.0
+                    x = pcm.reshape(-1, w.getnchannels()).T
+                cls.files[entry["name"]] = (label, x[0] if x.shape[0] == 1 else x)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def effects(self):
+        return {name: x for name, (kind, x) in self.files.items() if kind == "sfx"}
+
+    def test_every_file_meets_its_loudness_target_under_the_ceiling(self):
+        for name, (kind, x) in self.files.items():
+            with self.subTest(name=name):
+                target = master.TARGETS[kind] + self.sources[name].get("trim_db", 0.0)
+                self.assertAlmostEqual(measure.loudness(x, kind), target, delta=master.TOLERANCE_LU)
+                self.assertLessEqual(master.peak_db(x), master.CEILING_DB + 0.01)
+
+    def test_every_effect_survives_a_phone_speaker(self):
+        for name, x in self.effects().items():
+            with self.subTest(name=name):
+                self.assertLessEqual(measure.phone_drop(x, "sfx"), MAX_PHONE_DROP_LU)
+                self.assertGreaterEqual(measure.band_share(x, "sfx"), MIN_BAND_SHARE_LU)
+
+    def test_no_two_effects_are_alike(self):
+        for sim, a, b in measure.closest_pairs(self.effects()):
+            bound = MAX_SIMILARITY_HAZARDS if a in HAZARDS_AND_DEATHS and b in HAZARDS_AND_DEATHS else MAX_SIMILARITY
+            with self.subTest(pair=(a, b)):
+                self.assertLessEqual(sim, bound)
+
+    def test_loops_are_seamless(self):
+        for name, (kind, x) in self.files.items():
+            if kind == "music" and self.sources[name].get("loop", True):
+                with self.subTest(name=name):
+                    self.assertLess(measure.seam_ratio(x), 1.0)
 
 
 class BuildToolTest(unittest.TestCase):
