@@ -1,11 +1,16 @@
-// SDL_mixer: effects on a pool of channels, music streamed from its file on the one music stream.
+// SDL_mixer: effects on a pool of channels, music streamed from its file on the one music stream. The
+// mix is made in float, where SDL adds voices without clipping, and the soft limiter then brings
+// whatever passed full scale back under it before the device sees it.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <memory>
 #include <vector>
 
 #include "audio/Backend.h"
 #include "audio/ClipInfo.h"
+#include "audio/Limiter.h"
+#include "nw/core/Log.h"
 
 namespace nw::audio {
 
@@ -63,10 +68,28 @@ int ToMixVolume(float gain) {
   return static_cast<int>(gain * MIX_MAX_VOLUME + 0.5f);
 }
 
+// Runs on SDL's audio thread after every voice has been mixed into `stream`.
+void LimitMix(void* limiter, Uint8* stream, int bytes) {
+  auto* l = static_cast<Limiter*>(limiter);
+  const size_t frames = static_cast<size_t>(bytes) / (sizeof(float) * static_cast<size_t>(l->Channels()));
+  l->Process(reinterpret_cast<float*>(stream), frames);
+}
+
 class MixerBackend : public Backend {
  public:
-  MixerBackend(int channels) : channelVoice_(static_cast<size_t>(channels), 0) {}
+  MixerBackend(int channels) : channelVoice_(static_cast<size_t>(channels), 0) {
+    int rate = 0, outChannels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &outChannels) && format == AUDIO_F32SYS &&
+        outChannels <= Limiter::kMaxChannels) {
+      limiter_ = std::make_unique<Limiter>(outChannels, rate);
+      Mix_SetPostMix(LimitMix, limiter_.get());
+    } else {
+      Log::Warning("audio: the mix is not in float; loud moments may clip");
+    }
+  }
   ~MixerBackend() override {
+    Mix_SetPostMix(nullptr, nullptr);  // before the limiter goes
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     Mix_CloseAudio();
@@ -156,6 +179,7 @@ class MixerBackend : public Backend {
     return -1;
   }
   std::vector<uint64_t> channelVoice_;  // the voice each channel plays, 0 for none
+  std::unique_ptr<Limiter> limiter_;    // used by the audio thread while set as the post-mix
   uint64_t musicVoice_ = 0;
   uint64_t next_ = 1;
 };
@@ -168,7 +192,8 @@ std::unique_ptr<Backend> MakeMixerBackend(int frequency, int channels, std::stri
     return nullptr;
   }
   Mix_Init(MIX_INIT_OGG);  // without it only WAV plays; that is not fatal
-  if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // Float, so voices add up past full scale unclipped and the limiter can bring them back.
+  if (Mix_OpenAudio(frequency, AUDIO_F32SYS, 2, 1024) != 0) {
     error = std::string("cannot open an audio device: ") + Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

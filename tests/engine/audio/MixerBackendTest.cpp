@@ -1,6 +1,8 @@
 // The SDL_mixer backend on SDL's dummy driver (no sound card is needed), and its fall-back.
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <cstdlib>
 
 #include "AudioTestUtil.h"
@@ -57,4 +59,14 @@ TEST(MixerBackend, FallsBackToSilentWithoutADevice) {
 TEST(AudioBackendChoice, HeadlessEnginesAreSilentByDefault) {
   AudioFixture f(nw::AudioBackendKind::Auto);
   EXPECT_TRUE(f.audio->IsSilent());
+}
+
+TEST(MixerBackend, MixesInFloatSoTheLimiterSeesWhatPassesFullScale) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  AudioFixture f(nw::AudioBackendKind::Mixer);
+  if (f.audio->IsSilent()) GTEST_SKIP() << "SDL's dummy audio driver could not be opened here";
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+  EXPECT_EQ(format, AUDIO_F32SYS);
 }
