@@ -67,9 +67,7 @@ Audio::Voice* Audio::Live(VoiceId id) {
 }
 
 const Audio::Voice* Audio::Live(VoiceId id) const {
-  if (!id || id.index >= voices_.size()) return nullptr;
-  const Voice& v = voices_[id.index];
-  return v.live && v.generation == id.generation ? &v : nullptr;
+  return voiceSlots_.IsLive(id) ? &voices_[id.index] : nullptr;
 }
 
 float Audio::Gain(const Voice& v) const {
@@ -90,31 +88,24 @@ VoiceId Audio::Play(const std::string& path, const PlaySettings& settings) {
     Log::Warning("audio: cannot play '{0}': {1}", path, error);
     return {};
   }
-  uint32_t index;
-  if (!freeVoices_.empty()) {
-    index = freeVoices_.back();
-    freeVoices_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(voices_.size());
-    voices_.emplace_back();
-  }
-  Voice& v = voices_[index];
+  const VoiceId id = voiceSlots_.Acquire();
+  if (id.index >= voices_.size()) voices_.resize(voiceSlots_.SlotCount());
+  Voice& v = voices_[id.index];
+  v.id = id;
   v.live = true;
   v.token = token;
   v.clip = clip;
   v.settings = settings;
   v.paused = false;
-  const VoiceId id{index, v.generation};
   if (settings.music) music_ = id;
   return id;
 }
 
 void Audio::Release(Voice& v) {
+  voiceSlots_.Release(v.id);
   v.live = false;
   v.token = 0;
   v.clip = nullptr;
-  if (++v.generation == 0) v.generation = 1;  // 0 means "no voice"
-  freeVoices_.push_back(static_cast<uint32_t>(&v - voices_.data()));
 }
 
 void Audio::Stop(VoiceId id) {
@@ -162,8 +153,8 @@ size_t Audio::LiveVoiceCount() const {
 }
 
 void Audio::StopAll() {
-  for (uint32_t i = 0; i < voices_.size(); ++i)
-    if (voices_[i].live) Stop({i, voices_[i].generation});
+  for (size_t i = 0; i < voices_.size(); ++i)
+    if (voices_[i].live) Stop(voices_[i].id);
 }
 
 void Audio::SetPaused(bool paused) {
@@ -188,10 +179,8 @@ void Audio::SetMasterVolume(float volume) {
 
 void Audio::BeginFrame(Engine&) {
   const double now = Now();
-  for (uint32_t i = 0; i < voices_.size(); ++i) {
-    Voice& v = voices_[i];
-    if (v.live && !backend_->Active(v.token, now)) Stop({i, v.generation});
-  }
+  for (size_t i = 0; i < voices_.size(); ++i)
+    if (voices_[i].live && !backend_->Active(voices_[i].token, now)) Stop(voices_[i].id);
 }
 
 }  // namespace nw

@@ -3,28 +3,17 @@
 namespace nw {
 
 void SlotTable::Acquire(Slotted& target) {
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back({});
-  }
-  Slot& s = slots_[index];
-  s.target = &target;
+  const SlotId id = slots_.Acquire();
+  if (id.index >= targets_.size()) targets_.resize(slots_.SlotCount(), nullptr);
+  targets_[id.index] = &target;
   target.table_ = this;
-  target.slotIndex_ = index;
-  target.slotGeneration_ = s.generation;
+  target.slot_ = id;
 }
 
 void SlotTable::Release(Slotted& target) {
-  if (target.table_ != this) return;
-  Slot& s = slots_[target.slotIndex_];
-  if (s.target != &target || s.generation != target.slotGeneration_) return;
-  s.target = nullptr;
-  ++s.generation;  // every outstanding handle now misses
-  free_.push_back(target.slotIndex_);
+  if (target.table_ != this || targets_[target.slot_.index] != &target) return;
+  if (!slots_.Release(target.slot_)) return;
+  targets_[target.slot_.index] = nullptr;  // every outstanding handle now misses
   target.table_ = nullptr;
 }
 

@@ -88,7 +88,8 @@ int Renderer::LoadAtlasFolder(const fs::path& folder) {
   std::vector<fs::path> files;
   // index.json (written by the art pipeline) lists the atlases; it is not an atlas itself.
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().extension() == ".json" && it->path().filename() != "index.json") files.push_back(it->path());
+    if (it->path().extension() == ".json" && it->path().filename() != "index.json")
+      files.push_back(it->path());
   if (ec) {
     Log::Error("Renderer: cannot list atlases in {0} ({1})", folder.string(), ec.message());
     return 0;
@@ -145,15 +146,9 @@ const Texture* Renderer::Silhouette(const Texture& texture) {
 
 void Renderer::Register(SpriteRenderer& sprite) {
   if (sprite.renderer_ == this) return;
-  uint32_t slot;
-  if (!freeSlots_.empty()) {
-    slot = freeSlots_.back();
-    freeSlots_.pop_back();
-    sprites_[slot] = Handle<SpriteRenderer>(&sprite);
-  } else {
-    slot = static_cast<uint32_t>(sprites_.size());
-    sprites_.emplace_back(&sprite);
-  }
+  const SlotId slot = drawSlots_.Acquire();
+  if (slot.index >= sprites_.size()) sprites_.resize(drawSlots_.SlotCount());
+  sprites_[slot.index] = Handle<SpriteRenderer>(&sprite);
   sprite.renderer_ = this;
   sprite.drawSlot_ = slot;
   sprite.drawSerial_ = nextSerial_++;
@@ -161,16 +156,13 @@ void Renderer::Register(SpriteRenderer& sprite) {
 
 void Renderer::Unregister(SpriteRenderer& sprite) {
   if (sprite.renderer_ != this) return;
-  if (sprite.drawSlot_ < sprites_.size()) {
-    sprites_[sprite.drawSlot_].Reset();
-    freeSlots_.push_back(sprite.drawSlot_);
-  }
+  if (drawSlots_.Release(sprite.drawSlot_)) sprites_[sprite.drawSlot_.index].Reset();
   sprite.renderer_ = nullptr;
-  sprite.drawSlot_ = UINT32_MAX;
+  sprite.drawSlot_ = {};
 }
 
 size_t Renderer::SpriteCount() const {
-  return sprites_.size() - freeSlots_.size();
+  return drawSlots_.LiveCount();
 }
 
 void Renderer::Register(Camera& camera) {

@@ -1,6 +1,5 @@
 #pragma once
-// Storage of one tween slot. Slots are recycled: Reset keeps the index and the generation (bumped when the
-// tween ended) and the capacity of the vectors.
+// Storage of one tween slot. Slots are recycled: Reset keeps the capacity of the vectors.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "nw/core/GameObject.h"
 #include "nw/core/Handle.h"
 #include "nw/core/Math.h"
+#include "nw/core/SlotAllocator.h"
 #include "nw/render/Tintable.h"
 #include "nw/tween/Tween.h"
 
@@ -30,22 +30,20 @@ enum class TweenKind : int {
 /// One entry of a sequence: a member tween or a call, at a time from the sequence's start.
 struct SequenceItem {
   float at = 0;
-  uint32_t index = 0;
-  uint32_t generation = 0;
+  SlotId member;                   // set for member tweens
   std::function<void()> callback;  // set for calls
   bool fired = false;              // calls: already made in this round
 };
 
 struct TweenData {
-  uint32_t index = 0;
-  uint32_t generation = 1;
-  bool alive = false;
+  SlotId id;
+  bool alive = false;  // running; false from the moment it ends until its slot is freed
   bool paused = false;
   bool owned = false;      // a member of a sequence, driven by it
   bool started = false;    // start values captured
   bool completed = false;  // reached its end in the current round of its parent
   TweenKind kind = TweenKind::Position;
-  uint32_t parent = UINT32_MAX;
+  uint32_t parent = UINT32_MAX;  // slot index of the enclosing sequence
 
   Handle<GameObject> object;
   bool hasObject = false;
@@ -90,14 +88,11 @@ struct TweenData {
   float position = 0;  // sequences: position inside the round, seconds
 
   void Reset() {
-    const uint32_t i = index, g = generation;
     auto keptItems = std::move(items);
     auto keptPoints = std::move(points);
     keptItems.clear();
     keptPoints.clear();
     *this = TweenData{};
-    index = i;
-    generation = g;
     items = std::move(keptItems);
     points = std::move(keptPoints);
   }

@@ -76,38 +76,32 @@ void Tweens::AfterUpdate(Engine& engine) {
   Tick(time.DeltaTime(), time.UnscaledDeltaTime());
 }
 
-TweenData* Tweens::Resolve(uint32_t index, uint32_t generation) const {
-  if (index >= slots_.size()) return nullptr;
-  TweenData* d = slots_[index].get();
-  return d->alive && d->generation == generation ? d : nullptr;
+TweenData* Tweens::Resolve(SlotId id) const {
+  if (!slots_.IsLive(id)) return nullptr;
+  TweenData* d = data_[id.index].get();
+  return d->alive ? d : nullptr;
 }
 
 TweenData* Tweens::Resolve(const Tween& t) const {
-  return Resolve(t.index_, t.generation_);
+  return Resolve(t.id_);
 }
 
 Tween Tweens::HandleOf(const TweenData& d) const {
-  return Tween(const_cast<Tweens*>(this), d.index, d.generation);
+  return Tween(const_cast<Tweens*>(this), d.id);
 }
 
 Tween Tweens::Create(int kind, GameObject* object) {
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back(std::make_unique<TweenData>());
-    slots_.back()->index = index;
-  }
-  TweenData& d = *slots_[index];
+  const SlotId id = slots_.Acquire();
+  if (id.index >= data_.size()) data_.push_back(std::make_unique<TweenData>());
+  TweenData& d = *data_[id.index];
+  d.id = id;
   d.alive = true;
   d.kind = static_cast<TweenKind>(kind);
   if (object) {
     d.object = object;
     d.hasObject = true;
   }
-  running_.push_back(index);
+  running_.push_back(id.index);
   return HandleOf(d);
 }
 
@@ -125,19 +119,19 @@ bool Tweens::TargetAlive(const TweenData& d) const {
 
 void Tweens::Retire(TweenData& d) {
   if (!d.alive) return;
-  d.alive = false;
-  ++d.generation;
-  retired_.push_back(d.index);
+  d.alive = false;  // handles miss from now on; the slot is freed by Recycle
+  retired_.push_back(d.id.index);
   for (auto& item : d.items)
     if (!item.callback)
-      if (TweenData* child = Resolve(item.index, item.generation)) Retire(*child);
+      if (TweenData* child = Resolve(item.member)) Retire(*child);
 }
 
 void Tweens::Recycle() {
   // Functions are dropped only here, never while one of them may still be running.
   for (uint32_t index : retired_) {
-    slots_[index]->Reset();
-    free_.push_back(index);
+    TweenData& d = *data_[index];
+    slots_.Release(d.id);
+    d.Reset();
   }
   retired_.clear();
 }
@@ -146,7 +140,7 @@ void Tweens::Tick(float gameSeconds, float realSeconds) {
   ++ticking_;
   const size_t count = running_.size();
   for (size_t i = 0; i < count; ++i) {
-    TweenData* d = slots_[running_[i]].get();
+    TweenData* d = data_[running_[i]].get();
     if (!d->alive || d->owned) continue;
     if (!TargetAlive(*d)) {
       Retire(*d);
@@ -169,7 +163,7 @@ void Tweens::Tick(float gameSeconds, float realSeconds) {
   --ticking_;
   if (ticking_ == 0) {
     std::erase_if(running_, [this](uint32_t index) {
-      const TweenData& d = *slots_[index];
+      const TweenData& d = *data_[index];
       return !d.alive || d.owned;
     });
     Recycle();
@@ -268,7 +262,7 @@ void Tweens::SequencePosition(TweenData& d, float position, bool runCallbacks) {
       }
       continue;
     }
-    TweenData* child = Resolve(item.index, item.generation);
+    TweenData* child = Resolve(item.member);
     if (!child) continue;
     if (forward ? position < item.at : !child->started) continue;
     const double full = FullDuration(*child);
@@ -291,7 +285,7 @@ void Tweens::RewindSequence(TweenData& d) {
   for (auto it = d.items.rbegin(); it != d.items.rend(); ++it) {
     it->fired = false;
     if (it->callback) continue;
-    TweenData* child = Resolve(it->index, it->generation);
+    TweenData* child = Resolve(it->member);
     if (!child || !child->started) continue;
     if (child->kind == TweenKind::Sequence) {
       RewindSequence(*child);
@@ -596,7 +590,7 @@ int Tweens::KillTweensOf(const GameObject& object, bool complete) {
   int killed = 0;
   const size_t count = running_.size();
   for (size_t i = 0; i < count; ++i) {
-    TweenData& d = *slots_[running_[i]];
+    TweenData& d = *data_[running_[i]];
     if (!d.alive || d.owned || !d.hasObject || d.object.Get() != &object) continue;
     KillTween(d, complete);
     ++killed;
@@ -608,7 +602,7 @@ int Tweens::KillAll(bool complete) {
   int killed = 0;
   const size_t count = running_.size();
   for (size_t i = 0; i < count; ++i) {
-    TweenData& d = *slots_[running_[i]];
+    TweenData& d = *data_[running_[i]];
     if (!d.alive || d.owned) continue;
     KillTween(d, complete);
     ++killed;
@@ -619,7 +613,7 @@ int Tweens::KillAll(bool complete) {
 size_t Tweens::ActiveCount() const {
   size_t n = 0;
   for (uint32_t index : running_) {
-    const TweenData& d = *slots_[index];
+    const TweenData& d = *data_[index];
     if (d.alive && !d.owned) ++n;
   }
   return n;
@@ -630,16 +624,16 @@ void Tweens::AddToSequence(TweenData& seq, Tween child, float at, bool join) {
   TweenData* c = Resolve(child);
   if (!c || c == &seq || c->owned || c->started) return;
   // Refuse cycles: the child may not be one of the sequence's own ancestors.
-  for (uint32_t p = seq.parent; p != UINT32_MAX; p = slots_[p]->parent)
-    if (p == c->index) return;
+  for (uint32_t p = seq.parent; p != UINT32_MAX; p = data_[p]->parent)
+    if (p == c->id.index) return;
   if (c->loops < 0) c->loops = 1;  // an endless member would never let the sequence move on
   if (join) at = seq.lastAt;
   at = std::max(0.0f, at);
-  seq.items.push_back(SequenceItem{at, c->index, c->generation, {}, false});
+  seq.items.push_back(SequenceItem{at, c->id, {}, false});
   seq.lastAt = at;
   seq.duration = std::max(seq.duration, static_cast<float>(at + FullDuration(*c)));
   c->owned = true;
-  c->parent = seq.index;
+  c->parent = seq.id.index;
 }
 
 // ---------------------------------------------------------------- handle
@@ -750,7 +744,7 @@ Tween& Tween::InsertCallback(float time, std::function<void()> fn) {
   TweenData* d = owner_ ? owner_->Resolve(*this) : nullptr;
   if (!d || d->kind != TweenKind::Sequence || d->started || !fn) return *this;
   time = std::max(0.0f, time);
-  d->items.push_back(SequenceItem{time, 0, 0, std::move(fn), false});
+  d->items.push_back(SequenceItem{time, {}, std::move(fn), false});
   d->duration = std::max(d->duration, time);
   return *this;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "nw/core/Engine.h"
+#include "nw/core/SlotAllocator.h"
 
 namespace nw {
 
@@ -39,14 +40,9 @@ struct AudioConfig {
   bool startPaused = false;
 };
 
-/// One playing of a clip; reads as finished once the voice ends or a newer voice took its slot.
-struct VoiceId {
-  uint32_t index = 0;
-  uint32_t generation = 0;
-  /// Names a voice at all (it may have ended since).
-  explicit operator bool() const { return generation != 0; }
-  bool operator==(const VoiceId&) const = default;
-};
+/// One playing of a clip; reads as finished once the voice ends or a newer voice took its slot. True
+/// when it names a voice at all (it may have ended since).
+using VoiceId = SlotId;
 
 /// How a voice plays.
 struct PlaySettings {
@@ -120,7 +116,7 @@ class Audio : public Module {
     std::unique_ptr<audio::BackendClip> data;  // null when the clip failed to load
   };
   struct Voice {
-    uint32_t generation = 1;
+    VoiceId id;  // while live
     bool live = false;
     uint64_t token = 0;  // the backend's voice
     audio::BackendClip* clip = nullptr;
@@ -139,8 +135,8 @@ class Audio : public Module {
   AudioConfig config_;
   std::unique_ptr<audio::Backend> backend_;
   std::map<std::string, Clip> clips_;
-  std::vector<Voice> voices_;
-  std::vector<uint32_t> freeVoices_;
+  SlotAllocator voiceSlots_;
+  std::vector<Voice> voices_;  // by slot index
   VoiceId music_;
   bool paused_ = false;
   bool muted_ = false;

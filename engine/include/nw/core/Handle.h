@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "nw/core/SlotAllocator.h"
+
 namespace nw {
 
 class SlotTable;
@@ -25,33 +27,24 @@ class Slotted {
   template <class T>
   friend class Handle;
   const SlotTable* table_ = nullptr;
-  uint32_t slotIndex_ = 0;
-  uint32_t slotGeneration_ = 0;
+  SlotId slot_;
 };
 
-/// Index + generation table owned by a World. Handles must not outlive the world they came from.
+/// The targets of a World's handles, by slot. Handles must not outlive the world they came from.
 class SlotTable {
  public:
   /// Gives `target` a fresh slot; its handles become valid.
   void Acquire(Slotted& target);
   /// Frees the slot of `target`; every handle to it reads as empty from now on.
   void Release(Slotted& target);
-  /// The live target at (index, generation), or nullptr.
-  Slotted* Get(uint32_t index, uint32_t generation) const {
-    if (index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[index];
-    return s.generation == generation ? s.target : nullptr;
-  }
+  /// The live target of `id`, or nullptr.
+  Slotted* Get(SlotId id) const { return slots_.IsLive(id) ? targets_[id.index] : nullptr; }
   /// Number of live slots.
-  size_t LiveCount() const { return slots_.size() - free_.size(); }
+  size_t LiveCount() const { return slots_.LiveCount(); }
 
  private:
-  struct Slot {
-    Slotted* target = nullptr;
-    uint32_t generation = 1;
-  };
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
+  SlotAllocator slots_;
+  std::vector<Slotted*> targets_;  // by slot index; null while free
 };
 
 /// A weak, generation-checked reference to an object or component of type T.
@@ -65,8 +58,7 @@ class Handle {
     if (target) {
       const Slotted& s = *target;
       table_ = s.table_;
-      index_ = s.slotIndex_;
-      generation_ = s.slotGeneration_;
+      slot_ = s.slot_;
     }
   }
   /// Widening from a handle of a derived type.
@@ -77,7 +69,7 @@ class Handle {
   /// The target, or nullptr once it is destroyed.
   T* Get() const {
     if (!table_) return nullptr;
-    Slotted* s = table_->Get(index_, generation_);
+    Slotted* s = table_->Get(slot_);
     return s ? static_cast<T*>(s) : nullptr;
   }
   T* operator->() const { return Get(); }
@@ -90,15 +82,14 @@ class Handle {
   bool operator==(const Handle& o) const {
     const bool a = Get() != nullptr, b = o.Get() != nullptr;
     if (!a || !b) return a == b;
-    return table_ == o.table_ && index_ == o.index_ && generation_ == o.generation_;
+    return table_ == o.table_ && slot_ == o.slot_;
   }
   bool operator==(const T* p) const { return Get() == p; }
-  size_t Hash() const { return (size_t(index_) << 32) ^ generation_; }
+  size_t Hash() const { return (size_t(slot_.index) << 32) ^ slot_.generation; }
 
  private:
   const SlotTable* table_ = nullptr;
-  uint32_t index_ = 0;
-  uint32_t generation_ = 0;
+  SlotId slot_;
 };
 
 /// Downcast of a component handle; empty when the target is gone or not a U.

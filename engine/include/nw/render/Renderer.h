@@ -15,6 +15,7 @@
 #include "nw/core/Engine.h"
 #include "nw/core/Handle.h"
 #include "nw/core/Math.h"
+#include "nw/core/SlotAllocator.h"
 #include "nw/render/Image.h"
 #include "nw/render/Letterbox.h"
 #include "nw/render/Sprite.h"
@@ -194,8 +195,8 @@ class Renderer : public Module {
   Vec2 windowedSize_;
   std::unique_ptr<SpriteAtlases> atlases_;
   std::unique_ptr<TextRenderer> text_;
-  std::vector<Handle<SpriteRenderer>> sprites_;  // slot per registration; empty when freed
-  std::vector<uint32_t> freeSlots_;
+  SlotAllocator drawSlots_;                      // one per registered sprite renderer
+  std::vector<Handle<SpriteRenderer>> sprites_;  // by draw slot index; empty while free
   uint64_t nextSerial_ = 1;
   std::vector<Handle<Camera>> cameras_;
   std::vector<Overlay> overlays_;

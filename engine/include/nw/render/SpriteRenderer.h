@@ -9,6 +9,7 @@
 
 #include "nw/core/Component.h"
 #include "nw/core/Fields.h"
+#include "nw/core/SlotAllocator.h"
 #include "nw/render/Sprite.h"
 #include "nw/render/Tintable.h"
 
@@ -66,9 +67,9 @@ class SpriteRenderer : public Component, public Tintable {
 
  private:
   friend class Renderer;
-  Renderer* renderer_ = nullptr;    // set while registered (the renderer outlives every component)
-  uint64_t drawSerial_ = 0;         // registration order, the last sort key
-  uint32_t drawSlot_ = UINT32_MAX;  // index in the renderer's drawing list
+  Renderer* renderer_ = nullptr;  // set while registered (the renderer outlives every component)
+  uint64_t drawSerial_ = 0;       // registration order, the last sort key
+  SlotId drawSlot_;               // in the renderer's drawing list
   std::vector<std::pair<std::string, float>> floats_;
   std::vector<std::pair<std::string, Color>> colors_;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "nw/core/SlotAllocator.h"
 #include "nw/tween/Ease.h"
 
 namespace nw {
@@ -94,11 +95,9 @@ class Tween {
 
  private:
   friend class Tweens;
-  Tween(Tweens* owner, uint32_t index, uint32_t generation)
-      : owner_(owner), index_(index), generation_(generation) {}
+  Tween(Tweens* owner, SlotId id) : owner_(owner), id_(id) {}
   Tweens* owner_ = nullptr;
-  uint32_t index_ = 0;
-  uint32_t generation_ = 0;
+  SlotId id_;
 };
 
 }  // namespace nw

@@ -10,6 +10,7 @@
 
 #include "nw/core/Engine.h"
 #include "nw/core/Math.h"
+#include "nw/core/SlotAllocator.h"
 #include "nw/tween/Tween.h"
 
 namespace nw {
@@ -96,12 +97,12 @@ class Tweens final : public Module {
   /// Tweens running or paused, sequences counted once (their members not).
   size_t ActiveCount() const;
   /// Slots allocated so far (live and recycled), for checking that storage is reused.
-  size_t PoolSize() const { return slots_.size(); }
+  size_t PoolSize() const { return data_.size(); }
 
  private:
   friend class Tween;
   TweenData* Resolve(const Tween& t) const;
-  TweenData* Resolve(uint32_t index, uint32_t generation) const;
+  TweenData* Resolve(SlotId id) const;
   Tween Create(int kind, GameObject* object);
   Tween CreateTint(int kind, GameObject& object, Tintable* target, const char* what);
   Tween HandleOf(const TweenData& d) const;
@@ -120,8 +121,8 @@ class Tweens final : public Module {
   double FullDuration(const TweenData& d) const;
 
   Engine& engine_;
-  std::vector<std::unique_ptr<TweenData>> slots_;
-  std::vector<uint32_t> free_;
+  SlotAllocator slots_;
+  std::vector<std::unique_ptr<TweenData>> data_;  // by slot index
   std::vector<uint32_t> retired_;  // freed at the end of the next tick, never while callbacks run
   std::vector<uint32_t> running_;  // top-level tweens, in creation order
   int ticking_ = 0;
