@@ -14,6 +14,7 @@
 #include "actors/Foot.h"
 #include "actors/HeroActor.h"
 #include "app/GameScene.h"
+#include "data/GameIdentity.h"
 #include "game/app/AppFixture.h"
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
@@ -62,7 +63,7 @@ class InProcessGame {
     opts.seed = seed;
     opts.dataDir = dataDir.string();
     std::string error;
-    ready = modules.Create(*engine, opts, error);
+    ready = modules.Create(*engine, opts, nightwick::GameIdentity(), error);
     EXPECT_TRUE(ready) << error;
     if (!ready) return;
     if (!script.empty()) {
