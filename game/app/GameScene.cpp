@@ -60,9 +60,7 @@ void GameScene::OnEnable() {
 }
 
 void GameScene::OnDisable() {
-  if (auto* platform = GetEngine().Get<nw::Platform>(); platform && _focusListener)
-    platform->RemoveListener(_focusListener);
-  _focusListener = 0;
+  _focusListener.Disconnect();
   SceneControl::OnDisable();
 }
 

@@ -11,6 +11,7 @@
 #include "app/SceneSetup.h"
 #include "nw/core/Fields.h"
 #include "nw/core/Handle.h"
+#include "nw/core/Signal.h"
 
 namespace nw {
 class GameObject;
@@ -135,7 +136,7 @@ class GameScene : public SceneControl {
   bool _hardMode = false;
   bool _savedRecordingState = false;
   bool _pausedForFocus = false;
-  uint64_t _focusListener = 0;
+  nw::Connection _focusListener;
 };
 
 }  // namespace nightwick

@@ -37,8 +37,7 @@ void HomeScene::OnEnable() {
 }
 
 void HomeScene::OnDisable() {
-  if (nw::ui::Button* play = _PlayButton.Get()) play->RemoveClickListener(_playListener);
-  _playListener = {};
+  _playListener.Disconnect();
   SceneControl::OnDisable();
 }
 

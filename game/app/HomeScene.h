@@ -9,7 +9,7 @@
 #include "app/SceneControl.h"
 #include "nw/core/Fields.h"
 #include "nw/core/Handle.h"
-#include "nw/ui/Listeners.h"
+#include "nw/core/Signal.h"
 
 namespace nw {
 class GameObject;
@@ -70,7 +70,7 @@ class HomeScene : public SceneControl {
   void openScreen(nw::GameObject* screen, const char* what);
 
   nw::Handle<nw::GameObject> _scenery;
-  nw::ui::ListenerHandle _playListener{};
+  nw::Connection _playListener;
 };
 
 }  // namespace nightwick

@@ -38,21 +38,22 @@ void LumControlCenter::addObserver(const std::string& eventName, const ObserverE
   auto& list = observersOf(eventName);
   // Nothing walks the list here (no delivery is in progress), so observers that died without
   // unregistering can be dropped.
-  std::erase_if(list, [](const ObserverEntry& e) { return e.life.expired(); });
-  if (entry.life.expired()) return;
+  std::erase_if(list, [](const ObserverEntry& e) { return !e.life.Alive(); });
+  if (!entry.life.Alive()) return;
   for (const auto& e : list)
-    if (e.SameAs(entry.life)) return;
+    if (e.life.SameOwner(entry.life)) return;
   list.push_back(entry);
 }
 
 void LumControlCenter::removeObserver(const std::string& eventName, const ObserverEntry& entry) {
   auto& list = observersOf(eventName);
-  std::erase_if(list, [&](const ObserverEntry& e) { return e.life.expired() || e.SameAs(entry.life); });
+  std::erase_if(list,
+                [&](const ObserverEntry& e) { return !e.life.Alive() || e.life.SameOwner(entry.life); });
 }
 
 void LumControlCenter::RegisterEventObserver(const std::string& eventName, ILumEventObserver& observer) {
   std::lock_guard lock(_eventObserversOpLock);
-  ObserverEntry entry{&observer, observer.LifeToken()};
+  ObserverEntry entry{&observer, observer.Life()};
   if (_inProcessingEvents > 0) {
     observersOf(eventName);  // the name is known from now on
     _registerRequests.push_back({eventName, entry});
@@ -63,7 +64,7 @@ void LumControlCenter::RegisterEventObserver(const std::string& eventName, ILumE
 
 void LumControlCenter::UnregisterEventObserver(const std::string& eventName, ILumEventObserver& observer) {
   std::lock_guard lock(_eventObserversOpLock);
-  ObserverEntry entry{&observer, observer.LifeToken()};
+  ObserverEntry entry{&observer, observer.Life()};
   if (_inProcessingEvents > 0) {
     observersOf(eventName);
     _unregisterRequests.push_back({eventName, entry});
@@ -127,7 +128,7 @@ void LumControlCenter::deliver(const std::string& eventName, const LumBox& body,
     // The list cannot change during the walk: (un)registration is queued while _inProcessingEvents > 0.
     for (size_t i = 0; i < list->size(); ++i) {
       const ObserverEntry& entry = (*list)[i];
-      if (entry.life.expired()) continue;  // destroyed without unregistering
+      if (!entry.life.Alive()) continue;  // destroyed without unregistering
       LumEvent event(eventName, body);
       if (!entry.observer->OnEvent(event)) break;
     }

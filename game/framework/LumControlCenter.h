@@ -74,10 +74,7 @@ class LumControlCenter : public ILumCommandCenter {
  private:
   struct ObserverEntry {
     ILumEventObserver* observer = nullptr;
-    std::weak_ptr<const void> life;
-    bool SameAs(const std::weak_ptr<const void>& other) const {
-      return !life.owner_before(other) && !other.owner_before(life);
-    }
+    nw::LifeWatch life;
   };
   struct EventObserverPair {
     std::string _EventName;

@@ -1,10 +1,10 @@
 #pragma once
 // Observers of named events.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/LumEvent.h"
+#include "nw/core/LifeToken.h"
 
 namespace nightwick {
 
@@ -15,18 +15,18 @@ class ILumEventObserver {
   /// Handles one event; false stops the delivery to the observers registered after this one.
   virtual bool OnEvent(ILumEvent& event) = 0;
 
-  /// Expires when this observer is destroyed, so the center never calls an observer that is gone
-  /// even if it forgot to unregister.
-  std::weak_ptr<const void> LifeToken() const { return life_; }
+  /// Ends when this observer is destroyed, so the center never calls an observer that is gone even if
+  /// it forgot to unregister.
+  nw::LifeWatch Life() const { return life_.Watch(); }
 
  protected:
   ILumEventObserver() = default;
-  // A copy is a different observer: it gets its own token and no registrations.
-  ILumEventObserver(const ILumEventObserver&) : ILumEventObserver() {}
-  ILumEventObserver& operator=(const ILumEventObserver&) { return *this; }
+  // A copy is a different observer: it gets its own life and no registrations.
+  ILumEventObserver(const ILumEventObserver&) = default;
+  ILumEventObserver& operator=(const ILumEventObserver&) = default;
 
  private:
-  std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+  nw::LifeToken life_;
 };
 
 /// An observer that names the events it wants (registered all at once with RegisterEventObserverEx).

@@ -31,16 +31,6 @@ void Input::SetScreenSize(int width, int height) {
   }
 }
 
-ListenerId Input::AddEventListener(std::function<void(const SDL_Event&)> listener) {
-  listeners_.push_back({nextListener_, std::move(listener)});
-  return nextListener_++;
-}
-
-void Input::RemoveEventListener(ListenerId id) {
-  for (auto& l : listeners_)
-    if (l.id == id) l.fn = nullptr;
-}
-
 ButtonState Input::Key(SDL_Scancode key) const {
   if (key < 0 || key >= SDL_NUM_SCANCODES) return {};
   return keys_[key];
@@ -116,7 +106,6 @@ void Input::Advance(uint64_t frame, double now) {
     if (!s.changedThisFrame) s.touch.timeSinceChange = static_cast<float>(now_ - s.lastChange);
     touches_.push_back(s.touch);
   }
-  std::erase_if(listeners_, [](const Listener& l) { return !l.fn; });
 }
 
 void Input::NewFrame() {
@@ -216,11 +205,7 @@ void Input::Apply(const SDL_Event& e) {
     default:
       break;
   }
-  for (size_t i = 0; i < listeners_.size(); ++i)
-    if (listeners_[i].fn) {
-      auto fn = listeners_[i].fn;  // a listener may add or remove listeners
-      fn(e);
-    }
+  events_.Emit(e);
 }
 
 void Input::ReleaseAll() {

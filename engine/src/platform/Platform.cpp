@@ -177,70 +177,24 @@ std::optional<fs::path> Platform::ResourceFile(const std::string& relative) cons
 
 // ---- Notifications ----
 
-PlatformListenerId Platform::Add(Kind kind, std::function<void(bool)> fn) {
-  const PlatformListenerId id = nextId_++;
-  listeners_.push_back({id, kind, std::move(fn)});
-  return id;
-}
-
-PlatformListenerId Platform::OnFocusChanged(std::function<void(bool)> fn) {
-  return Add(Kind::Focus, std::move(fn));
-}
-
-PlatformListenerId Platform::OnBackground(std::function<void(bool)> fn) {
-  return Add(Kind::Background, std::move(fn));
-}
-
-PlatformListenerId Platform::OnQuitRequested(std::function<void()> fn) {
-  return Add(Kind::Quit, [fn = std::move(fn)](bool) { fn(); });
-}
-
-void Platform::RemoveListener(PlatformListenerId id) {
-  for (auto& l : listeners_)
-    if (l.id == id) {
-      if (dispatching_ > 0) {
-        l.fn = nullptr;  // erased once the dispatch is over
-        removedDuringDispatch_ = true;
-      } else {
-        listeners_.erase(listeners_.begin() + (&l - listeners_.data()));
-      }
-      return;
-    }
-}
-
-void Platform::Dispatch(Kind kind, bool value) {
-  ++dispatching_;
-  // Listeners added by a callback hear only later notifications.
-  const size_t count = listeners_.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (listeners_[i].kind != kind || !listeners_[i].fn) continue;
-    auto fn = listeners_[i].fn;  // the listener may remove itself while running
-    fn(value);
-  }
-  if (--dispatching_ == 0 && removedDuringDispatch_) {
-    removedDuringDispatch_ = false;
-    std::erase_if(listeners_, [](const Listener& l) { return !l.fn; });
-  }
-}
-
 void Platform::NotifyFocus(bool focused) {
   if (focused == focused_) return;  // SDL repeats focus events; listeners hear changes only
   focused_ = focused;
   Log::Debug("platform: focus {0}", focused ? "gained" : "lost");
-  Dispatch(Kind::Focus, focused);
+  focus_.Emit(focused);
 }
 
 void Platform::NotifyBackground(bool background) {
-  if (background == background_) return;
-  background_ = background;
+  if (background == inBackground_) return;
+  inBackground_ = background;
   Log::Debug("platform: app {0}", background ? "in the background" : "in the foreground");
-  Dispatch(Kind::Background, background);
+  background_.Emit(background);
 }
 
 void Platform::NotifyQuit() {
   quitRequested_ = true;
   Log::Debug("platform: quit requested");
-  Dispatch(Kind::Quit, true);
+  quit_.Emit();
 }
 
 bool Platform::HandleEvent(const SDL_Event& event) {

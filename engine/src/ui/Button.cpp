@@ -3,7 +3,7 @@
 namespace nw::ui {
 
 void Button::Click() {
-  if (IsInteractable()) clicks_.Invoke();
+  if (IsInteractable()) clicks_.Emit();
 }
 
 void Button::OnPointerClick(const PointerEvent&) {

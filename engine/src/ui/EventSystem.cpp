@@ -65,25 +65,24 @@ EventSystem::EventSystem(Engine& engine) : engine_(engine) {
 
 EventSystem::~EventSystem() {
   // Other modules may already be gone: only make the callbacks left with them harmless.
-  token_.reset();
+  life_.End();
 }
 
 void EventSystem::Attach() {
-  std::weak_ptr<Token> alive = token_;
+  const LifeWatch alive = life_.Watch();
   if (!renderer_) {
     renderer_ = engine_.Get<Renderer>();
     if (renderer_)
       overlay_ = renderer_->AddOverlayPass(
           [this, alive](Renderer& r) {
-            if (alive.lock()) Draw(r);
+            if (alive.Alive()) Draw(r);
           },
           kUiOverlayOrder);
   }
   if (!input_) {
     input_ = engine_.Get<Input>();
     if (input_)
-      inputListener_ = input_->AddEventListener([this, alive](const SDL_Event& e) {
-        if (!alive.lock()) return;
+      inputListener_ = input_->AddEventListener(alive, [this](const SDL_Event& e) {
         // Mice that SDL makes up from touches (and touches made up from the mouse) would press twice.
         switch (e.type) {
           case SDL_MOUSEMOTION:
@@ -358,7 +357,7 @@ Selectable* EventSystem::FindNeighbour(const Selectable& from, MoveDirection d) 
 }
 
 void EventSystem::ProcessNavigation(const Input& in) {
-  if (in.BackPressed()) back_.Invoke();
+  if (in.BackPressed()) back_.Emit();
   if (focus_ && (!Focused() || !Focused()->IsInteractable())) SetFocus(nullptr);
   if (!navigation_) return;
 

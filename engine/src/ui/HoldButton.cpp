@@ -9,8 +9,8 @@ void HoldButton::OnPointerDown(const PointerEvent& e) {
   if (held_) return;  // a second finger on a held button changes nothing
   held_ = true;
   pressFrame_ = GetTime().FrameCount();
-  pressed_.Invoke();
-  hold_.Invoke(true);
+  pressed_.Emit();
+  hold_.Emit(true);
 }
 
 void HoldButton::OnPointerUp(const PointerEvent& e) {
@@ -20,7 +20,7 @@ void HoldButton::OnPointerUp(const PointerEvent& e) {
 
 void HoldButton::OnUpdate() {
   Button::OnUpdate();
-  if (held_ && GetTime().FrameCount() != pressFrame_) hold_.Invoke(true);
+  if (held_ && GetTime().FrameCount() != pressFrame_) hold_.Emit(true);
 }
 
 void HoldButton::OnDisable() {
@@ -31,8 +31,8 @@ void HoldButton::OnDisable() {
 void HoldButton::Release() {
   if (!held_) return;
   held_ = false;
-  released_.Invoke();
-  hold_.Invoke(false);
+  released_.Emit();
+  hold_.Emit(false);
 }
 
 }  // namespace nw::ui

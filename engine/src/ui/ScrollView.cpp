@@ -98,7 +98,7 @@ void ScrollView::MoveContentTo(const Bounds& b, Vec2 contentMin) {
   const Vec2 pos = content->AnchoredPosition();
   content->SetAnchoredPosition({pos.x + (parentScale.x != 0 ? delta.x / parentScale.x : 0),
                                 pos.y + (parentScale.y != 0 ? delta.y / parentScale.y : 0)});
-  changed_.Invoke(NormalizedPosition());
+  changed_.Emit(NormalizedPosition());
 }
 
 Vec2 ScrollView::NormalizedPosition() const {

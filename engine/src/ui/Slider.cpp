@@ -44,7 +44,7 @@ void Slider::Set(float v, bool notify) {
   const float old = Value();
   _Value = Clean(v);
   UpdateVisuals();
-  if (notify && _Value != old) changed_.Invoke(_Value);
+  if (notify && _Value != old) changed_.Emit(_Value);
 }
 
 void Slider::SetValue(float v) {

@@ -15,7 +15,7 @@ void Toggle::DescribeFields(FieldTable<Toggle>& t) {
 void Toggle::SetIsOn(bool on) {
   if (_IsOn == on) return;
   SetIsOnWithoutNotify(on);
-  changed_.Invoke(on);
+  changed_.Emit(on);
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {

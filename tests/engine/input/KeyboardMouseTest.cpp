@@ -124,12 +124,12 @@ TEST_F(InputTest, PhoneFlagCanBeForcedAndPicksTheFirstDevice) {
 
 TEST_F(InputTest, ListenersSeeEveryEventInOrderUntilRemoved) {
   std::vector<Uint32> seen;
-  const auto id = input->AddEventListener([&](const SDL_Event& e) { seen.push_back(e.type); });
+  auto id = input->AddEventListener([&](const SDL_Event& e) { seen.push_back(e.type); });
   input->Inject(Key(SDL_SCANCODE_F11, true));
   ASSERT_TRUE(input->LoadScriptText("0 quit\n"));
   Frame();
   EXPECT_EQ(seen, (std::vector<Uint32>{SDL_QUIT, SDL_KEYDOWN}));  // script first, then queued events
-  input->RemoveEventListener(id);
+  id.Disconnect();
   input->Inject(Key(SDL_SCANCODE_F11, false));
   Frame();
   EXPECT_EQ(seen.size(), 2u);

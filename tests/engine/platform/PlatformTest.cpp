@@ -183,11 +183,11 @@ TEST(PlatformEvents, FocusBackgroundAndQuitReachListeners) {
 TEST(PlatformEvents, ListenersMayRemoveThemselvesAndOthersWhileCalled) {
   nw::Platform p(Quiet());
   int a = 0, b = 0, c = 0;
-  nw::PlatformListenerId idA = 0, idB = 0;
+  nw::Connection idA, idB;
   idA = p.OnFocusChanged([&](bool) {
     ++a;
-    p.RemoveListener(idA);
-    p.RemoveListener(idB);
+    idA.Disconnect();
+    idB.Disconnect();
     p.OnFocusChanged([&](bool) { ++c; });  // hears only later changes
   });
   idB = p.OnFocusChanged([&](bool) { ++b; });

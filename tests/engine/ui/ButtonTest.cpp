@@ -92,15 +92,17 @@ TEST_F(ButtonTest, FingersWorkIndependently) {
 
 TEST_F(ButtonTest, ListenersCanBeRemovedAndNonInteractableButtonsIgnoreInput) {
   int second = 0;
-  const auto id = button->AddClickListener([&] { ++second; });
-  button->AddClickListener([&] { button->RemoveClickListener(id); });  // after the second one ran
+  nw::Connection id = button->AddClickListener([&] { ++second; });
+  const nw::Connection copy = id;
+  button->AddClickListener([&] { id.Disconnect(); });  // after the second one ran
   Tap(1, {150, 130});
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(second, 1);
   Tap(1, {150, 130});
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(second, 1);
-  EXPECT_FALSE(button->RemoveClickListener(id));
+  EXPECT_FALSE(id.Disconnect());
+  EXPECT_FALSE(copy.Connected()) << "every copy of a connection reads as disconnected";
 
   button->SetInteractable(false);
   Tap(1, {150, 130});

@@ -87,7 +87,7 @@ TEST_F(NavigationTest, PointingHidesTheFocusSoSpaceDoesNotPressTheLastWidget) {
 
 TEST_F(NavigationTest, BackListenersHearEscapeAndThePadEvenWithNavigationOff) {
   int backs = 0;
-  const auto id = ui->AddBackListener([&] { ++backs; });
+  auto id = ui->AddBackListener([&] { ++backs; });
   ui->SetNavigationEnabled(false);
   TapKey(SDL_SCANCODE_RIGHT);
   TapKey(SDL_SCANCODE_RETURN);
@@ -95,7 +95,7 @@ TEST_F(NavigationTest, BackListenersHearEscapeAndThePadEvenWithNavigationOff) {
   TapKey(SDL_SCANCODE_ESCAPE);
   PadButton(SDL_CONTROLLER_BUTTON_B);
   EXPECT_EQ(backs, 2);
-  ui->RemoveBackListener(id);
+  id.Disconnect();
   TapKey(SDL_SCANCODE_ESCAPE);
   EXPECT_EQ(backs, 2);
   EXPECT_EQ(clicked, "");

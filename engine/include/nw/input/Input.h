@@ -15,6 +15,7 @@
 
 #include "nw/core/Engine.h"
 #include "nw/core/Math.h"
+#include "nw/core/Signal.h"
 #include "nw/input/ButtonState.h"
 #include "nw/input/Controllers.h"
 #include "nw/input/InputScript.h"
@@ -24,9 +25,6 @@ namespace nw {
 
 /// The kind of device the player used last.
 enum class InputDevice { KeyboardMouse, Touch, Controller };
-
-/// Identifies an event listener so it can be removed.
-using ListenerId = uint64_t;
 
 class Input : public Module {
  public:
@@ -44,10 +42,14 @@ class Input : public Module {
   void SetScreenSize(int width, int height);
   /// Forces the phone/tablet answer (nullopt: ask the device).
   void SetPhoneOverride(std::optional<bool> isPhone) { phoneOverride_ = isPhone; }
-  /// Calls `listener` with every event applied, in order; returns its id.
-  ListenerId AddEventListener(std::function<void(const SDL_Event&)> listener);
-  /// Removes a listener (no effect for an unknown id).
-  void RemoveEventListener(ListenerId id);
+  /// Calls `listener` with every event applied, in order, until the connection is disconnected.
+  Connection AddEventListener(std::function<void(const SDL_Event&)> listener) {
+    return events_.Connect(std::move(listener));
+  }
+  /// As above, for as long as `owner` lives.
+  Connection AddEventListener(const LifeWatch& owner, std::function<void(const SDL_Event&)> listener) {
+    return events_.Connect(owner, std::move(listener));
+  }
 
   // ---- Keyboard (SDL scancodes) ----
   /// Whether the key is down now.
@@ -128,12 +130,7 @@ class Input : public Module {
   std::vector<ScriptedEvent> script_;
   size_t scriptNext_ = 0;
   std::vector<SDL_Event> injected_;
-  struct Listener {
-    ListenerId id;
-    std::function<void(const SDL_Event&)> fn;
-  };
-  std::vector<Listener> listeners_;
-  ListenerId nextListener_ = 1;
+  Signal<const SDL_Event&> events_;
 };
 
 }  // namespace nw

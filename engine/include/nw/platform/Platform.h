@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "nw/core/Engine.h"
+#include "nw/core/Signal.h"
 #include "nw/platform/Locale.h"
 
 union SDL_Event;
@@ -38,9 +39,6 @@ struct PlatformConfig {
   /// Skip SDL_GetPreferredLocales and read only the environment (tests).
   bool ignoreSdlLocales = false;
 };
-
-/// Identifies a listener so that it can be removed.
-using PlatformListenerId = uint64_t;
 
 /// The platform facts of one process; see the top of this file.
 class Platform : public Module {
@@ -82,15 +80,15 @@ class Platform : public Module {
   /// Pretends to be (or not be) a phone or tablet from now on.
   void SetMobileOverride(bool mobile) { mobile_ = mobile; }
 
-  // ---- Focus, background, quit ----
+  // ---- Focus, background, quit (each listener until its connection is disconnected) ----
   /// Called with false when the window loses input focus and true when it regains it.
-  PlatformListenerId OnFocusChanged(std::function<void(bool focused)> fn);
+  Connection OnFocusChanged(std::function<void(bool focused)> fn) { return focus_.Connect(std::move(fn)); }
   /// Called with true when the app goes to the background and false when it is back in front.
-  PlatformListenerId OnBackground(std::function<void(bool background)> fn);
+  Connection OnBackground(std::function<void(bool background)> fn) {
+    return background_.Connect(std::move(fn));
+  }
   /// Called once per quit request (window closed, SIGINT, the system terminating the app).
-  PlatformListenerId OnQuitRequested(std::function<void()> fn);
-  /// Removes a listener of any kind; safe inside a callback.
-  void RemoveListener(PlatformListenerId id);
+  Connection OnQuitRequested(std::function<void()> fn) { return quit_.Connect(std::move(fn)); }
 
   /// Turns one SDL event into the notifications above; other events are ignored. Returns true when the
   /// event was one of ours.
@@ -105,7 +103,7 @@ class Platform : public Module {
   /// The window has input focus (true until told otherwise).
   bool HasFocus() const { return focused_; }
   /// The app is in the background.
-  bool InBackground() const { return background_; }
+  bool InBackground() const { return inBackground_; }
   /// A quit was asked for; the engine is told to stop at the next frame start.
   bool QuitRequested() const { return quitRequested_; }
 
@@ -113,14 +111,6 @@ class Platform : public Module {
   void BeginFrame(Engine& engine) override;
 
  private:
-  enum class Kind { Focus, Background, Quit };
-  struct Listener {
-    PlatformListenerId id;
-    Kind kind;
-    std::function<void(bool)> fn;
-  };
-  PlatformListenerId Add(Kind kind, std::function<void(bool)> fn);
-  void Dispatch(Kind kind, bool value);
   std::string SystemLocale() const;
 
   PlatformConfig config_;
@@ -130,12 +120,11 @@ class Platform : public Module {
   std::filesystem::path resourceDir_;
   bool mobile_ = false;
   bool focused_ = true;
-  bool background_ = false;
+  bool inBackground_ = false;
   bool quitRequested_ = false;
-  std::vector<Listener> listeners_;
-  PlatformListenerId nextId_ = 1;
-  int dispatching_ = 0;
-  bool removedDuringDispatch_ = false;
+  Signal<bool> focus_;
+  Signal<bool> background_;
+  Signal<> quit_;
 };
 
 }  // namespace nw

@@ -2,19 +2,17 @@
 // A button: calls its click listeners when released over itself after a press, or confirmed by keys or pad.
 #include <functional>
 
-#include "nw/ui/Listeners.h"
+#include "nw/core/Signal.h"
 #include "nw/ui/Selectable.h"
 
 namespace nw::ui {
 
 class Button : public Selectable {
  public:
-  /// Calls `fn` on every click; returns an id for RemoveClickListener.
-  ListenerHandle AddClickListener(std::function<void()> fn) { return clicks_.Add(std::move(fn)); }
-  /// Stops one listener; false for an unknown id.
-  bool RemoveClickListener(ListenerHandle id) { return clicks_.Remove(id); }
+  /// Calls `fn` on every click until the returned connection is disconnected.
+  Connection AddClickListener(std::function<void()> fn) { return clicks_.Connect(std::move(fn)); }
   /// Stops every listener.
-  void RemoveAllClickListeners() { clicks_.Clear(); }
+  void RemoveAllClickListeners() { clicks_.DisconnectAll(); }
   /// Listeners registered.
   size_t ClickListenerCount() const { return clicks_.Count(); }
   /// Clicks it from code: the listeners run when it is interactable.
@@ -26,7 +24,7 @@ class Button : public Selectable {
   void OnSubmit() override;
 
  private:
-  Listeners<> clicks_;
+  Signal<> clicks_;
 };
 
 }  // namespace nw::ui

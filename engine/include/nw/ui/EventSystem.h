@@ -17,8 +17,9 @@
 
 #include "nw/core/Engine.h"
 #include "nw/core/Handle.h"
+#include "nw/core/LifeToken.h"
 #include "nw/core/Math.h"
-#include "nw/ui/Listeners.h"
+#include "nw/core/Signal.h"
 #include "nw/ui/PointerHandler.h"
 
 namespace nw {
@@ -101,16 +102,14 @@ class EventSystem final : public Module {
   bool NavigationEnabled() const { return navigation_; }
   /// The highlight's colour.
   void SetFocusColor(Color c) { focusColor_ = c; }
-  /// Calls `fn` when the back action is used (Escape, back key, pad east); returns an id.
-  ListenerHandle AddBackListener(std::function<void()> fn) { return back_.Add(std::move(fn)); }
-  /// Stops a back listener.
-  bool RemoveBackListener(ListenerHandle id) { return back_.Remove(id); }
+  /// Calls `fn` when the back action is used (Escape, back key, pad east), until the returned connection
+  /// is disconnected.
+  Connection AddBackListener(std::function<void()> fn) { return back_.Connect(std::move(fn)); }
   /// The widget a move from `from` in direction `d` reaches, or nullptr (exposed for tools and tests).
   Selectable* FindNeighbour(const Selectable& from, MoveDirection d) const;
 
  private:
   struct Pointer;
-  struct Token {};
   void Attach();
   void ProcessPointer(Pointer& p, Vec2 pos, bool downEdge, bool held, bool upEdge, bool cancelled);
   void ProcessNavigation(const Input& input);
@@ -118,10 +117,10 @@ class EventSystem final : public Module {
   Selectable* FirstTarget() const;
 
   Engine& engine_;
-  std::shared_ptr<Token> token_ = std::make_shared<Token>();
+  LifeToken life_;  // ends first in the destructor: the callbacks left with other modules check it
   Input* input_ = nullptr;
   Renderer* renderer_ = nullptr;
-  uint64_t inputListener_ = 0;
+  Connection inputListener_;
   uint64_t overlay_ = 0;
   struct CanvasEntry {
     Handle<Component> canvas;
@@ -140,7 +139,7 @@ class EventSystem final : public Module {
   int stickDir_ = -1;
   Color focusColor_{1, 0.85f, 0.2f, 1};
   float dragThreshold_ = 10;
-  Listeners<> back_;
+  Signal<> back_;
 };
 
 }  // namespace nw::ui

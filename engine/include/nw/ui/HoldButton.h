@@ -13,17 +13,11 @@ class HoldButton : public Button {
   /// Whether a pointer holds it now.
   bool IsHeld() const { return held_; }
   /// Calls `fn(true)` on the press and once each later frame while held, `fn(false)` on release.
-  ListenerHandle AddHoldListener(std::function<void(bool)> fn) { return hold_.Add(std::move(fn)); }
-  /// Stops a hold listener.
-  bool RemoveHoldListener(ListenerHandle id) { return hold_.Remove(id); }
+  Connection AddHoldListener(std::function<void(bool)> fn) { return hold_.Connect(std::move(fn)); }
   /// Calls `fn` when it becomes held.
-  ListenerHandle AddPressedListener(std::function<void()> fn) { return pressed_.Add(std::move(fn)); }
-  /// Stops a pressed listener.
-  bool RemovePressedListener(ListenerHandle id) { return pressed_.Remove(id); }
+  Connection AddPressedListener(std::function<void()> fn) { return pressed_.Connect(std::move(fn)); }
   /// Calls `fn` when it stops being held.
-  ListenerHandle AddReleasedListener(std::function<void()> fn) { return released_.Add(std::move(fn)); }
-  /// Stops a released listener.
-  bool RemoveReleasedListener(ListenerHandle id) { return released_.Remove(id); }
+  Connection AddReleasedListener(std::function<void()> fn) { return released_.Connect(std::move(fn)); }
 
   /// Becomes held (once, however many fingers press it).
   void OnPointerDown(const PointerEvent& e) override;
@@ -36,8 +30,8 @@ class HoldButton : public Button {
 
  private:
   void Release();
-  Listeners<bool> hold_;
-  Listeners<> pressed_, released_;
+  Signal<bool> hold_;
+  Signal<> pressed_, released_;
   bool held_ = false;
   uint64_t pressFrame_ = 0;
 };

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "nw/core/Handle.h"
-#include "nw/ui/Listeners.h"
+#include "nw/core/Signal.h"
 #include "nw/ui/PointerHandler.h"
 #include "nw/ui/RectTransform.h"
 
@@ -42,10 +42,9 @@ class ScrollView : public Component, public PointerHandler {
   void StopMovement() { velocity_ = {}; }
   /// Whether a pointer drags it now.
   bool IsDragging() const { return dragging_; }
-  /// Calls `fn(normalizedPosition)` whenever the content moved; returns an id.
-  ListenerHandle AddValueChangedListener(std::function<void(Vec2)> fn) { return changed_.Add(std::move(fn)); }
-  /// Stops one listener.
-  bool RemoveValueChangedListener(ListenerHandle id) { return changed_.Remove(id); }
+  /// Calls `fn(normalizedPosition)` whenever the content moved, until the returned connection is
+  /// disconnected.
+  Connection AddValueChangedListener(std::function<void(Vec2)> fn) { return changed_.Connect(std::move(fn)); }
 
   /// Takes drags, also those that start on widgets inside it.
   bool HandlesDrag() const override { return true; }
@@ -79,7 +78,7 @@ class ScrollView : public Component, public PointerHandler {
   Vec2 Offset(const Bounds& b, Vec2 contentMin) const;
   void MoveContentTo(const Bounds& b, Vec2 contentMin);
 
-  Listeners<Vec2> changed_;
+  Signal<Vec2> changed_;
   bool dragging_ = false;
   int64_t dragPointer_ = 0;
   Vec2 pointerStart_;

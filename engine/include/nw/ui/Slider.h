@@ -6,7 +6,7 @@
 #include <span>
 
 #include "nw/core/Handle.h"
-#include "nw/ui/Listeners.h"
+#include "nw/core/Signal.h"
 #include "nw/ui/RectTransform.h"
 #include "nw/ui/Selectable.h"
 
@@ -35,12 +35,10 @@ class Slider : public Selectable {
   void SetNormalizedValue(float n) { SetValue(Lerp(_MinValue, _MaxValue, Clamp01(n))); }
   /// Sets the range (the value is clamped into it).
   void SetRange(float min, float max);
-  /// Calls `fn(newValue)` on every change; returns an id.
-  ListenerHandle AddValueChangedListener(std::function<void(float)> fn) {
-    return changed_.Add(std::move(fn));
+  /// Calls `fn(newValue)` on every change until the returned connection is disconnected.
+  Connection AddValueChangedListener(std::function<void(float)> fn) {
+    return changed_.Connect(std::move(fn));
   }
-  /// Stops one listener.
-  bool RemoveValueChangedListener(ListenerHandle id) { return changed_.Remove(id); }
 
   /// Drags move the value rather than a scroll view above.
   bool HandlesDrag() const override { return true; }
@@ -67,7 +65,7 @@ class Slider : public Selectable {
   void Set(float v, bool notify);
   void SetFromPointer(Vec2 screen);
   void UpdateVisuals();
-  Listeners<float> changed_;
+  Signal<float> changed_;
 };
 
 }  // namespace nw::ui

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "nw/core/Handle.h"
-#include "nw/ui/Listeners.h"
+#include "nw/core/Signal.h"
 #include "nw/ui/Selectable.h"
 
 namespace nw::ui {
@@ -21,12 +21,10 @@ class Toggle : public Selectable {
   void SetIsOn(bool on);
   /// Sets the value without telling the listeners.
   void SetIsOnWithoutNotify(bool on);
-  /// Calls `fn(newValue)` on every change; returns an id.
-  ListenerHandle AddValueChangedListener(std::function<void(bool)> fn) { return changed_.Add(std::move(fn)); }
-  /// Stops one listener.
-  bool RemoveValueChangedListener(ListenerHandle id) { return changed_.Remove(id); }
+  /// Calls `fn(newValue)` on every change until the returned connection is disconnected.
+  Connection AddValueChangedListener(std::function<void(bool)> fn) { return changed_.Connect(std::move(fn)); }
   /// Stops every listener.
-  void RemoveAllValueChangedListeners() { changed_.Clear(); }
+  void RemoveAllValueChangedListeners() { changed_.DisconnectAll(); }
 
   /// Flips the value.
   void OnPointerClick(const PointerEvent&) override;
@@ -43,7 +41,7 @@ class Toggle : public Selectable {
 
  private:
   void ShowValue();
-  Listeners<bool> changed_;
+  Signal<bool> changed_;
 };
 
 }  // namespace nw::ui
