@@ -2,6 +2,7 @@
 
 #include "data/Base64.h"
 #include "data/NrbfCodec.h"
+#include "nw/core/JsonLimits.h"
 
 namespace nightwick {
 
@@ -15,6 +16,10 @@ bool BlobCodec::Base64StringToJson(std::string_view blob, nlohmann::json& json,
                                    const ValueEncryptManager& store, std::string* error) {
   std::vector<uint8_t> bytes;
   std::string why;
+  if (blob.size() > MAX_BLOB_BYTES) {
+    if (error) *error = "longer than " + std::to_string(MAX_BLOB_BYTES) + " bytes";
+    return false;
+  }
   if (!Base64::Decode(blob, bytes, &why)) {
     if (error) *error = "not Base64: " + why;
     return false;
@@ -24,9 +29,13 @@ bool BlobCodec::Base64StringToJson(std::string_view blob, nlohmann::json& json,
     if (error) *error = "not a serialized text (damaged or scrambled with another key): " + why;
     return false;
   }
-  auto parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) {
-    if (error) *error = "not JSON";
+  nw::JsonLimits limits;
+  limits.maxBytes = MAX_BLOB_BYTES;
+  limits.maxDepth = MAX_JSON_DEPTH;
+  limits.maxStringBytes = MAX_BLOB_BYTES;
+  nlohmann::json parsed;
+  if (!nw::ParseJsonWithin(text, limits, parsed, &why)) {
+    if (error) *error = why.rfind("not JSON", 0) == 0 ? why : "the JSON is " + why;
     return false;
   }
   json = std::move(parsed);

@@ -13,10 +13,15 @@ namespace nightwick {
 /// Encodes and decodes saved records (types with ToJson() and static FromJson(json, T&, error*)).
 class BlobCodec {
  public:
+  /// Longest blob text read: a record's blob is a few hundred bytes, the longest lists a few hundred KB.
+  static constexpr size_t MAX_BLOB_BYTES = 4u << 20;
+  /// Deepest JSON read from a blob: records are an object holding lists of objects.
+  static constexpr int32_t MAX_JSON_DEPTH = 8;
+
   /// The blob of a JSON value (members in their insertion order, no white space).
   static std::string JsonToBase64String(const nlohmann::ordered_json& json, const ValueEncryptManager& store);
-  /// The JSON value inside a blob; false with a reason when any step fails (not Base64, another key,
-  /// not a serialized text, not JSON).
+  /// The JSON value inside a blob; false with a reason when any step fails (too long, not Base64,
+  /// another key, not a serialized text, not JSON, nested deeper than MAX_JSON_DEPTH).
   static bool Base64StringToJson(std::string_view blob, nlohmann::json& json,
                                  const ValueEncryptManager& store, std::string* error = nullptr);
 

@@ -26,11 +26,15 @@ GameData::BlobState GameData::loadBlob(const char* key, T& record) {
   if (text.empty()) return BlobState::Absent;
   std::string error;
   if (BlobCodec::Base64StringToObject(text, record, &error)) return BlobState::Loaded;
-  // Kept aside so a later save of the default cannot lose what was there.
-  const std::string backup = std::string(key) + CORRUPT_SUFFIX;
-  _store.SetString(backup, text);
+  // Moved aside, not copied, so a later save of the default cannot lose it and the store does not grow
+  // past its limit. The store file it came from never becomes the backup: that still holds the state
+  // before it.
+  const std::string aside = std::string(key) + CORRUPT_SUFFIX;
+  _store.PreserveBackup();
+  _store.SetString(aside, text);
+  _store.DeleteKey(key);
   nw::Log::Warning("Saved data [{0}] unreadable ({1}); using defaults, old text kept under [{2}]", key, error,
-                   backup);
+                   aside);
   return BlobState::Damaged;
 }
 
@@ -41,17 +45,17 @@ void GameData::saveBlob(const char* key, const T& record, bool saveToDisk) {
 }
 
 void GameData::load() {
+  // Every blob is decoded before anything is flushed: a damaged one must be known before the first
+  // flush, which would otherwise make the store file holding it the backup.
+  const bool newPlayer = _store.GetString(KEY_INVENTORY, "").empty();
+  if (!newPlayer) loadBlob(KEY_INVENTORY, _inventory);  // unreadable: the starting inventory in memory stays
+  if (loadBlob(KEY_HISTORY, _history) == BlobState::Damaged) _history = HistoryData();
+  if (loadBlob(KEY_LEVELSCORE, _levelData) == BlobState::Damaged) _levelData = Levels();
+
   _bestScore = _store.GetInt(KEY_BESTSCORE, 0);
   _lastAdsBonusTime = _store.GetFloat(KEY_ADS_TIME, 0);
   if (_lastAdsBonusTime <= 0) SetFirstAds();
-
-  if (_store.GetString(KEY_INVENTORY, "").empty())
-    SaveInventory(true);  // a new player: the starting inventory becomes the saved one
-  else
-    loadBlob(KEY_INVENTORY, _inventory);  // unreadable: the starting inventory in memory stays
-
-  if (loadBlob(KEY_HISTORY, _history) == BlobState::Damaged) _history = HistoryData();
-  if (loadBlob(KEY_LEVELSCORE, _levelData) == BlobState::Damaged) _levelData = Levels();
+  if (newPlayer) SaveInventory(true);  // the starting inventory becomes the saved one
 }
 
 bool GameData::UpdateScore(int32_t newScore) {

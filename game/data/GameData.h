@@ -17,8 +17,9 @@ class Random;
 
 namespace nightwick {
 
-/// Saved player data. A blob that cannot be decoded is set aside under "<key>.CORRUPT" (with a warning)
-/// and its record keeps its default, so one damaged record never costs the others.
+/// Saved player data. A blob that cannot be decoded is moved aside to "<key>.CORRUPT" (with a warning)
+/// and its record keeps its default, so one damaged record never costs the others; the store then keeps
+/// its backup from before the damaged file.
 class GameData {
  public:
   static constexpr const char* KEY_BESTSCORE = "GAMEDATA.BEST_SCORE";

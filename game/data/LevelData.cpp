@@ -57,6 +57,7 @@ bool Levels::FromJson(const nlohmann::json& j, Levels& out, std::string* error) 
   auto it = j.find("Data");
   if (it != j.end()) {
     if (!it->is_array()) return RecordJson::Fail(error, "Data", "not a list");
+    if (!RecordJson::ListSize(*it, "Data", error)) return false;
     std::unordered_set<int32_t> seen;
     for (const auto& item : *it) {
       LevelData d;

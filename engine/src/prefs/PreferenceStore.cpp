@@ -1,5 +1,12 @@
 #include "nw/prefs/PreferenceStore.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "nw/core/Log.h"
 #include "prefs/AtomicFile.h"
 #include "prefs/PrefsFormat.h"
@@ -9,14 +16,11 @@ namespace nw {
 namespace fs = std::filesystem;
 
 namespace {
-// A preference file is a few kilobytes; anything far larger is not ours.
-constexpr size_t kMaxFileBytes = 16u << 20;
-
 enum class Found { Good, Missing, Damaged, Unreadable };
 
 Found ReadStore(const fs::path& file, prefs::Entries& out, std::string& why) {
   std::string text;
-  switch (prefs::ReadWholeFile(file, kMaxFileBytes, text, why)) {
+  switch (prefs::ReadWholeFile(file, PreferenceStore::kMaxFileBytes, text, why)) {
     case prefs::ReadResult::Missing:
       return Found::Missing;
     case prefs::ReadResult::TooLarge:
@@ -31,15 +35,51 @@ Found ReadStore(const fs::path& file, prefs::Entries& out, std::string& why) {
 }
 }  // namespace
 
-PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {
+PreferenceStore::PreferenceStore(fs::path file, Access access) : file_(std::move(file)), access_(access) {
   Load();
+}
+
+PreferenceStore::~PreferenceStore() {
+  if (lockFd_ >= 0) ::close(lockFd_);  // closing releases the lock
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const Platform& platform) {
   std::string error;
-  if (auto dir = platform.EnsureDataDir(&error)) return std::make_unique<PreferenceStore>(*dir / kFileName);
+  if (auto dir = platform.EnsureDataDir(&error)) return OpenFolder(*dir);
   Log::Warning("preferences: {0}; settings and saves are kept in memory only", error);
   return std::make_unique<PreferenceStore>();
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenFolder(const fs::path& dir) {
+  // The lock is taken before the file is read: whoever holds it may be in the middle of a flush.
+  const fs::path lockFile = dir / kLockFileName;
+  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  std::string lockReport;
+  bool locked = false;
+  if (fd < 0) {
+    // No lock can be had (a read-only folder, say): nothing to guard against, and the flush will tell.
+    lockReport = "cannot open " + lockFile.string() + ": " + std::strerror(errno) + "; saving without a lock";
+  } else if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    locked = true;
+  } else if (errno == EWOULDBLOCK) {
+    ::close(fd);
+    auto store = std::make_unique<PreferenceStore>(dir / kFileName, Access::ReadOnly);
+    const std::string inUse =
+        "another running game is using " + dir.string() + "; this one runs without saving";
+    store->loadReport_ = store->loadReport_.empty() ? inUse : inUse + "; " + store->loadReport_;
+    Log::Warning("preferences: {0}", inUse);
+    return store;
+  } else {
+    lockReport = "cannot lock " + lockFile.string() + ": " + std::strerror(errno) + "; saving without a lock";
+    ::close(fd);
+  }
+  auto store = std::make_unique<PreferenceStore>(dir / kFileName);
+  if (locked) store->lockFd_ = fd;
+  if (!lockReport.empty()) {
+    Log::Warning("preferences: {0}", lockReport);
+    store->loadReport_ = store->loadReport_.empty() ? lockReport : store->loadReport_ + "; " + lockReport;
+  }
+  return store;
 }
 
 fs::path PreferenceStore::BackupFile() const {
@@ -54,9 +94,10 @@ void PreferenceStore::Load() {
   loadReport_.clear();
   const fs::path file = *file_;
   const fs::path backup = BackupFile();
+  const bool readOnly = access_ == Access::ReadOnly;
   // A temporary file is what a crash in the middle of a flush leaves; the flush never finished.
   std::error_code ec;
-  fs::remove(fs::path(file.string() + ".tmp"), ec);
+  if (!readOnly) fs::remove(fs::path(file.string() + ".tmp"), ec);
   std::string why;
   prefs::Entries entries;
   const Found main = ReadStore(file, entries, why);
@@ -74,10 +115,11 @@ void PreferenceStore::Load() {
   std::string report;
   if (main == Found::Damaged) {
     std::string moveError;
-    const fs::path aside = prefs::SetAside(file, moveError);
+    const fs::path aside = readOnly ? fs::path() : prefs::SetAside(file, moveError);
     report = file.filename().string() + " is damaged (" + why + "); " +
-             (aside.empty() ? "it could not be moved aside (" + moveError + ")"
-                            : "kept as " + aside.filename().string());
+             (readOnly        ? std::string("left as it is (read-only)")
+              : aside.empty() ? "it could not be moved aside (" + moveError + ")"
+                              : "kept as " + aside.filename().string());
   }
 
   // The main file is gone or damaged: the backup holds the last good state before it.
@@ -91,7 +133,7 @@ void PreferenceStore::Load() {
               std::to_string(values_.size()) + " keys from " + backup.filename().string();
   } else if (bak == Found::Damaged) {
     std::string moveError;
-    const fs::path aside = prefs::SetAside(backup, moveError);
+    const fs::path aside = readOnly ? fs::path() : prefs::SetAside(backup, moveError);
     report += std::string(report.empty() ? "" : "; ") + backup.filename().string() + " is damaged too (" +
               backupWhy + ")" + (aside.empty() ? "" : ", kept as " + aside.filename().string()) +
               "; starting empty";
@@ -166,12 +208,24 @@ bool PreferenceStore::Flush(std::string* error) {
     return true;
   }
   if (!dirty_ && onDisk_) return true;
-  std::string why;
-  if (!prefs::ReplaceFileAtomically(*file_, BackupFile(), prefs::EncodePrefs(values_), why)) {
+  auto refuse = [&](const std::string& why) {
     Log::Error("preferences: flush failed: {0}", why);
     if (error) *error = why;
     return false;
-  }
+  };
+  if (access_ == Access::ReadOnly) return refuse(file_->string() + " is open read-only");
+  if (values_.size() > kMaxEntries)
+    return refuse("the store would hold more than " + std::to_string(kMaxEntries) + " keys");
+  for (const auto& [key, value] : values_)
+    if (key.size() > kMaxKeyBytes)
+      return refuse("a key is longer than " + std::to_string(kMaxKeyBytes) + " bytes");
+  const std::string text = prefs::EncodePrefs(values_);
+  if (text.size() > kMaxFileBytes)
+    return refuse("the store would be larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  std::string why;
+  // A preserved backup stays; an empty backup path tells the replacement to leave it alone.
+  if (!prefs::ReplaceFileAtomically(*file_, preserveBackup_ ? fs::path() : BackupFile(), text, why))
+    return refuse(why);
   dirty_ = false;
   onDisk_ = true;
   return true;

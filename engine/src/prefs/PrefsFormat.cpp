@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "nw/core/JsonLimits.h"
 #include "prefs/Crc32.h"
 
 namespace nw::prefs {
@@ -88,7 +89,10 @@ Json EncodeFloat(float f) {
 
 bool DecodeFloat(const Json& j, float& out) {
   if (j.is_number()) {
-    out = static_cast<float>(j.get<double>());
+    // The file writes floats exactly; a number beyond the float range was not written by us.
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
     return true;
   }
   if (!j.is_string()) return false;
@@ -161,9 +165,25 @@ bool DecodePrefs(std::string_view text, Entries& out, std::string& error) {
     error = "checksum mismatch";
     return false;
   }
-  const Json j = Json::parse(body, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("entries") || !j["entries"].is_array()) {
+  // The body is one object holding a list of three-item lists: nothing deeper, no text longer than the
+  // file, no more values than the keys allow.
+  JsonLimits limits;
+  limits.maxBytes = PreferenceStore::kMaxFileBytes;
+  limits.maxDepth = 4;  // {"entries": [[key, kind, {"hex": ...}]]}
+  limits.maxStringBytes = PreferenceStore::kMaxFileBytes;
+  limits.maxValues = 2 + PreferenceStore::kMaxEntries * 6;
+  Json j;
+  std::string why;
+  if (!ParseJsonWithin(body, limits, j, &why)) {
+    error = "the body is " + why;
+    return false;
+  }
+  if (!j.is_object() || !j.contains("entries") || !j["entries"].is_array()) {
     error = "the body is not a list of entries";
+    return false;
+  }
+  if (j["entries"].size() > PreferenceStore::kMaxEntries) {
+    error = "more than " + std::to_string(PreferenceStore::kMaxEntries) + " keys";
     return false;
   }
   for (const Json& e : j["entries"]) {
@@ -172,10 +192,18 @@ bool DecodePrefs(std::string_view text, Entries& out, std::string& error) {
       error = "a malformed entry";
       return false;
     }
+    if (key.size() > PreferenceStore::kMaxKeyBytes) {
+      error = "a key longer than " + std::to_string(PreferenceStore::kMaxKeyBytes) + " bytes";
+      return false;
+    }
     const auto& kind = e[1].get_ref<const std::string&>();
-    if (kind == "i" && e[2].is_number_integer() &&
-        e[2].get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-        e[2].get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
+    // An unsigned number beyond int64 would read as a negative one: it is out of range as it stands.
+    const bool int32Value =
+        e[2].is_number_unsigned()
+            ? e[2].get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+            : e[2].is_number_integer() && e[2].get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                  e[2].get<int64_t>() <= std::numeric_limits<int32_t>::max();
+    if (kind == "i" && int32Value) {
       out[key] = static_cast<int32_t>(e[2].get<int64_t>());
     } else if (float f = 0; kind == "f" && DecodeFloat(e[2], f)) {
       out[key] = f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "PrefsTestUtil.h"
 #include "nw/core/Log.h"
@@ -53,6 +54,16 @@ const Damage kDamages[] = {
      [](std::string) { return WithHeader(R"({"entries":[["V","i","x"]]})"); }},
     {"checksummed, integer too large",
      [](std::string) { return WithHeader(R"({"entries":[["V","i",4294967296]]})"); }},
+    // Read as a signed number it would be -1.
+    {"checksummed, unsigned 64-bit integer",
+     [](std::string) { return WithHeader(R"({"entries":[["V","i",18446744073709551615]]})"); }},
+    {"checksummed, float beyond the float range",
+     [](std::string) { return WithHeader(R"({"entries":[["V","f",1e39]]})"); }},
+    {"checksummed, nested deeper than entries go",
+     [](std::string) {
+       return WithHeader(R"({"entries":[["V","t",)" + std::string(100000, '[') + std::string(100000, ']') +
+                         "]]}");
+     }},
 };
 
 struct LogCapture {
@@ -113,6 +124,73 @@ TEST_F(DamageFixture, ADamagedFileIsKeptAsideAndTheBackupUsed) {
     EXPECT_EQ(PreferenceStore(file).LoadReport(), "");
     EXPECT_EQ(PreferenceStore(file).GetInt("V"), 1);
     EXPECT_EQ(PreferenceStore(backup).GetInt("V"), 1);
+  }
+}
+
+// The save tool's show and export read a damaged store as the game would, but change nothing on disk.
+TEST_F(DamageFixture, ReadOnlyLoadingLeavesTheFolderAsItWas) {
+  WriteTwoGenerations();
+  WriteFile(file, "garbage");
+  WriteFile(dir.path / "prefs.txt.tmp", "half a flush");
+  auto listing = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir.path))
+      files[e.path().filename().string()] = ReadFile(e.path());
+    return files;
+  };
+  const auto before = listing();
+  for (int i = 0; i < 2; ++i) {
+    PreferenceStore s(file, PreferenceStore::Access::ReadOnly);
+    EXPECT_TRUE(s.ReadOnly());
+    EXPECT_EQ(s.GetInt("V"), 1) << "the backup, as the game would restore it";
+    EXPECT_NE(s.LoadReport().find("left as it is"), std::string::npos) << s.LoadReport();
+    s.SetInt("V", 3);
+    std::string error;
+    EXPECT_FALSE(s.Flush(&error));
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  }
+  EXPECT_EQ(listing(), before);
+}
+
+// A store file holding something its reader could not use must not become the backup.
+TEST_F(DamageFixture, APreservedBackupSurvivesLaterFlushes) {
+  WriteTwoGenerations();
+  PreferenceStore s(file);
+  s.PreserveBackup();
+  for (int v : {3, 4}) {
+    s.SetInt("V", v);
+    ASSERT_TRUE(s.Flush());
+  }
+  EXPECT_EQ(PreferenceStore(file).GetInt("V"), 4);
+  EXPECT_EQ(PreferenceStore(backup).GetInt("V"), 1);
+}
+
+// Whatever a flush writes, loading reads back: a store past the limits is refused and the file stays.
+TEST_F(DamageFixture, AFlushPastTheLimitsIsRefusedAndTheFileKept) {
+  WriteTwoGenerations();
+  const std::string before = ReadFile(file);
+  struct Case {
+    const char* name;
+    std::function<void(PreferenceStore&)> spoil;
+  };
+  const Case cases[] = {
+      {"too large",
+       [](PreferenceStore& s) { s.SetString("BIG", std::string(PreferenceStore::kMaxFileBytes, 'x')); }},
+      {"too many keys",
+       [](PreferenceStore& s) {
+         for (size_t i = 0; i <= PreferenceStore::kMaxEntries; ++i) s.SetInt("K" + std::to_string(i), 1);
+       }},
+      {"key too long",
+       [](PreferenceStore& s) { s.SetInt(std::string(PreferenceStore::kMaxKeyBytes + 1, 'k'), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreferenceStore s(file);
+    c.spoil(s);
+    std::string error;
+    EXPECT_FALSE(s.Flush(&error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(file), before);
   }
 }
 

@@ -195,3 +195,28 @@ TEST(OpenStore, LivesInThePlatformDataFolder) {
   mem->SetInt("X", 1);
   EXPECT_TRUE(mem->Flush());
 }
+
+// Two games on one data folder: the second reads the saves but never writes them, so neither overwrites
+// the other's progress; once the first is gone the folder is free again.
+TEST(OpenStore, ASecondStoreOnTheFolderRunsWithoutSaving) {
+  TempDir dir;
+  auto first = PreferenceStore::OpenFolder(dir.path);
+  first->SetInt("X", 1);
+  ASSERT_TRUE(first->Flush());
+  EXPECT_FALSE(first->ReadOnly());
+
+  auto second = PreferenceStore::OpenFolder(dir.path);
+  EXPECT_TRUE(second->ReadOnly());
+  EXPECT_EQ(second->GetInt("X"), 1);
+  EXPECT_NE(second->LoadReport().find("another running game is using"), std::string::npos)
+      << second->LoadReport();
+  second->SetInt("X", 2);
+  EXPECT_FALSE(second->Flush());
+  EXPECT_EQ(PreferenceStore(dir.path / PreferenceStore::kFileName).GetInt("X"), 1);
+
+  first.reset();
+  second.reset();
+  auto third = PreferenceStore::OpenFolder(dir.path);
+  EXPECT_FALSE(third->ReadOnly());
+  EXPECT_EQ(third->LoadReport(), "");
+}

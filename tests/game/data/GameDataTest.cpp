@@ -151,8 +151,8 @@ TEST_P(DamagedRecord, FallsBackAloneAndIsKeptAside) {
     if (other != damagedKey) {
       EXPECT_FALSE(store.HasKey(std::string(other) + GameData::CORRUPT_SUFFIX));
     }
-  // The damaged text also stays under its own key until the record is saved again.
-  EXPECT_EQ(store.GetString(damagedKey), damagedText);
+  // Moved, not copied: the store does not grow by what it could not read.
+  EXPECT_FALSE(store.HasKey(damagedKey));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,6 +177,47 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == '.') ch = '_';
       return key + "_" + std::get<1>(p.param).label;
     });
+
+// A hand-made blob nested 160,000 levels deep (430 KB, well inside the store's limits) used to crash
+// every start, and the flush made just before the crash turned the file holding it into the backup.
+TEST_F(GameDataTest, ADeeplyNestedBlobFallsBackAndTheBackupKeepsTheStateBeforeIt) {
+  const std::string deep = R"({"Money":5,"HerosPossessed":)" + std::string(160000, '[') +
+                           std::string(160000, ']') + R"(,"HeroInBattle":0})";
+  InventoryData good;
+  good.Money = 40;
+  good.HerosPossessed = {2};
+  good.HeroInBattle = 2;
+  const std::string goodBlob = BlobCodec::ObjectToBase64String(good);
+  {
+    nw::PreferenceStore store(PrefsFile());
+    store.SetString(GameData::KEY_INVENTORY, goodBlob);
+    store.SetFloat(GameData::KEY_ADS_TIME, 5);
+    ASSERT_TRUE(store.Flush());
+    store.SetString(GameData::KEY_INVENTORY, Scrambled(deep));  // the good file becomes the backup
+    ASSERT_TRUE(store.Flush());
+  }
+  {
+    nw::PreferenceStore store(PrefsFile());
+    GameData data(store, ClockAt());
+    data.Inventory().Init(random);
+    const InventoryData starting = data.Inventory();
+    test::LogCapture log;
+    data.load();
+    EXPECT_EQ(data.Inventory(), starting);
+    EXPECT_EQ(log.Count("nested deeper than"), 1u) << (log.lines.empty() ? "" : log.lines[0]);
+    data.SetLastAdsPlayed(true);  // a flush, as every start makes sooner or later
+  }
+  nw::PreferenceStore backup(PrefsFile().string() + ".bak", nw::PreferenceStore::Access::ReadOnly);
+  EXPECT_EQ(backup.GetString(GameData::KEY_INVENTORY), goodBlob) << "the last good state survives";
+  // The next start plays on, with the unreadable text still kept.
+  nw::PreferenceStore store(PrefsFile());
+  GameData again(store, ClockAt());
+  again.Inventory().Init(random);
+  again.load();
+  EXPECT_EQ(again.Inventory().PossessedHeroCount(), 1);
+  EXPECT_EQ(store.GetString(std::string(GameData::KEY_INVENTORY) + GameData::CORRUPT_SUFFIX),
+            Scrambled(deep));
+}
 
 TEST_F(GameDataTest, LevelsNeverPlayedAreNotAddedUntilUpdated) {
   nw::PreferenceStore store;
