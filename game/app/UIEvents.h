@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/UIEventEnum.h"
+#include "ui/UIEventEnum.h"
 
 namespace nightwick {
 
