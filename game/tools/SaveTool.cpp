@@ -7,7 +7,6 @@
 #include <optional>
 #include <ostream>
 #include <set>
-#include <sstream>
 
 #include "data/BlobCodec.h"
 #include "data/GameConfigs.h"
@@ -16,9 +15,11 @@
 #include "data/HistoryData.h"
 #include "data/InventoryData.h"
 #include "data/LevelData.h"
+#include "data/RecordJson.h"
 #include "data/ScrambleKeys.h"
 #include "data/ValueEncryptManager.h"
 #include "nw/core/Content.h"
+#include "nw/core/JsonLimits.h"
 #include "nw/platform/Platform.h"
 #include "nw/prefs/PreferenceStore.h"
 
@@ -126,6 +127,7 @@ Levels CheckLevels(const Json& j) {
   OnlyMembers(j, {"Data"}, "levels");
   const Json& data = Member(j, "Data", "levels");
   if (!data.is_array()) throw Invalid{"levels: Data must be a list"};
+  if (std::string why; !RecordJson::ListSize(data, "levels: Data", &why)) throw Invalid{why};
   std::set<int64_t> seen;
   for (size_t i = 0; i < data.size(); ++i) {
     const std::string where = "levels: Data[" + std::to_string(i) + "]";
@@ -160,8 +162,10 @@ SaveContents Check(const Json& doc) {
     throw Invalid{std::string("save: \"format\" must be \"") + SaveTool::FORMAT + "\""};
   const Json& version = Member(doc, "version", "save");
   if (!version.is_number_integer() || version.get<int64_t>() != SaveTool::VERSION)
-    throw Invalid{"save: version " + version.dump() + " is not supported (this tool reads version " +
-                  std::to_string(SaveTool::VERSION) + ")"};
+    throw Invalid{
+        "save: version " +
+        (version.is_number_integer() ? std::to_string(version.get<int64_t>()) : "of the wrong kind") +
+        " is not supported (this tool reads version " + std::to_string(SaveTool::VERSION) + ")"};
 
   SaveContents c;
   c.bestScore = static_cast<int32_t>(
@@ -193,6 +197,11 @@ SaveContents Check(const Json& doc) {
 }
 
 // ---- Running ----
+
+// A save document is an object of records holding lists of objects: four levels.
+constexpr int32_t kMaxDocumentDepth = 8;
+// Its texts are names ("nightwick-save", member names, languages).
+constexpr size_t kMaxDocumentText = 256;
 
 struct Options {
   std::string command;
@@ -227,7 +236,8 @@ nw::Platform MakePlatform(const Options& opts, const fs::path& executable) {
   return nw::Platform(pc);
 }
 
-/// The store file of an existing save, or nullopt with a message.
+/// The store file of an existing save (which the game would read: the file, or its backup when the file
+/// is gone), or nullopt with a message.
 std::optional<fs::path> ExistingStore(const nw::Platform& platform, std::ostream& err) {
   if (platform.DataDir().empty()) {
     err << "nightwick save: no data folder is known (set HOME or use --data-dir)\n";
@@ -235,7 +245,7 @@ std::optional<fs::path> ExistingStore(const nw::Platform& platform, std::ostream
   }
   const fs::path file = platform.DataDir() / nw::PreferenceStore::kFileName;
   std::error_code ec;
-  if (!fs::exists(file, ec)) {
+  if (!fs::exists(file, ec) && !fs::exists(fs::path(file.string() + ".bak"), ec)) {
     err << "nightwick save: no saved data in " << platform.DataDir().string() << "\n";
     return std::nullopt;
   }
@@ -249,7 +259,8 @@ int Show(const Options& opts, const fs::path& executable, std::ostream& out, std
   const nw::Platform platform = MakePlatform(opts, executable);
   const auto file = ExistingStore(platform, err);
   if (!file) return 1;
-  nw::PreferenceStore store(*file);
+  // Looking never changes the data folder: a damaged file stays where the game will find it.
+  const nw::PreferenceStore store(*file, nw::PreferenceStore::Access::ReadOnly);
   if (!store.LoadReport().empty()) err << "nightwick save: warning: " << store.LoadReport() << "\n";
   std::vector<std::string> problems;
   const OrderedJson doc = SaveTool::Describe(store, keys, problems);
@@ -289,17 +300,46 @@ int Show(const Options& opts, const fs::path& executable, std::ostream& out, std
   return 0;
 }
 
+/// Reads at most `limit` bytes of `file`; false when it cannot be read or is longer.
+bool ReadAtMost(const fs::path& file, size_t limit, std::string& text, bool& tooLarge) {
+  tooLarge = false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  text.clear();
+  char buf[1 << 16];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    if (text.size() + static_cast<size_t>(in.gcount()) > limit) {
+      tooLarge = true;
+      return false;
+    }
+    text.append(buf, static_cast<size_t>(in.gcount()));
+  }
+  return !in.bad();
+}
+
 int Import(const Options& opts, const fs::path& executable, std::ostream& out, std::ostream& err) {
-  std::ifstream in(opts.file, std::ios::binary);
-  if (!in) {
-    err << "nightwick save: cannot read " << opts.file << "\n";
+  // A save document is refused where the store would refuse the file it makes: the same size limit,
+  // and the same list limits through the records' own readers.
+  std::string text;
+  bool tooLarge = false;
+  if (!ReadAtMost(opts.file, nw::PreferenceStore::kMaxFileBytes, text, tooLarge)) {
+    if (tooLarge)
+      err << "nightwick save: " << opts.file << " is larger than " << nw::PreferenceStore::kMaxFileBytes
+          << " bytes, the most a save may hold; nothing was changed\n";
+    else
+      err << "nightwick save: cannot read " << opts.file << "\n";
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  Json doc = Json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    err << "nightwick save: " << opts.file << " is not valid JSON; nothing was changed\n";
+  nw::JsonLimits limits;
+  limits.maxBytes = nw::PreferenceStore::kMaxFileBytes;
+  limits.maxDepth = kMaxDocumentDepth;
+  limits.maxStringBytes = kMaxDocumentText;
+  Json doc;
+  std::string why;
+  if (!nw::ParseJsonWithin(text, limits, doc, &why)) {
+    err << "nightwick save: " << opts.file << " is "
+        << (why.rfind("not JSON", 0) == 0 ? "not valid JSON" + why.substr(8) : "refused: it is " + why)
+        << "; nothing was changed\n";
     return 1;
   }
   ValueEncryptManager keys;
@@ -312,14 +352,20 @@ int Import(const Options& opts, const fs::path& executable, std::ostream& out, s
     err << "nightwick save: no data folder: " << dirError << "\n";
     return 1;
   }
-  nw::PreferenceStore store(*dir / nw::PreferenceStore::kFileName);
-  if (!store.LoadReport().empty()) err << "nightwick save: warning: " << store.LoadReport() << "\n";
+  // Held while importing: a game started meanwhile runs without saving instead of overwriting the import.
+  const auto store = nw::PreferenceStore::OpenFolder(*dir);
+  if (store->ReadOnly()) {
+    err << "nightwick save: a game is running on " << dir->string()
+        << "; close it first (it would overwrite the import); nothing was changed\n";
+    return 1;
+  }
+  if (!store->LoadReport().empty()) err << "nightwick save: warning: " << store->LoadReport() << "\n";
   std::string error;
-  if (!SaveTool::Apply(doc, store, keys, error)) {
+  if (!SaveTool::Apply(doc, *store, keys, error)) {
     err << "nightwick save: " << opts.file << ": " << error << "; nothing was changed\n";
     return 1;
   }
-  if (!store.Flush(&error)) {
+  if (!store->Flush(&error)) {
     err << "nightwick save: cannot write the save: " << error << "; nothing was changed\n";
     return 1;
   }
@@ -338,7 +384,7 @@ const char* SaveTool::Usage() {
          "  export   write the saved data to FILE as JSON, to take it to another machine\n"
          "  import   replace the saved data with FILE (as written by export); bad input changes nothing\n"
          "  --data-dir DIR   use the save in DIR instead of the user's data folder\n\n"
-         "Close the game first: a running game writes its own copy back.\n";
+         "show and export only read. import refuses while a game runs on the data folder.\n";
 }
 
 OrderedJson SaveTool::Describe(const nw::PreferenceStore& store, const ValueEncryptManager& keys,

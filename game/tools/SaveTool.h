@@ -1,13 +1,14 @@
 #pragma once
 // The save tool, `nightwick save ...`: shows the player's saved data decoded, and moves a save between
-// machines as a JSON file. It reads the same store and scramble key as the game; run it while the game
-// is closed (a running game writes its own copy back when it flushes).
+// machines as a JSON file. It reads the same store and scramble key as the game. show and export never
+// change the data folder; import refuses while a game holds it (the game would write its own copy back).
 //
 //   nightwick save show [--data-dir DIR]          print the decoded save as JSON
 //   nightwick save export FILE [--data-dir DIR]   write it to FILE
 //   nightwick save import FILE [--data-dir DIR]   replace the save with FILE's contents
 //
-// Input that is not a complete, valid save document is refused with a message and changes nothing.
+// Input that is not a complete, valid save document, or that is larger or deeper than the store would
+// read, is refused with a message and changes nothing.
 #include <filesystem>
 #include <iosfwd>
 #include <string>

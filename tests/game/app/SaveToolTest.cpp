@@ -1,11 +1,15 @@
 // The save tool: show, export and import round trip through the real store format and scramble key,
 // and refusal of anything that is not a complete, valid save (which then changes nothing).
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "AppFixture.h"
+#include "data/Base64.h"
 #include "data/BlobCodec.h"
 #include "data/GameIdentity.h"
+#include "data/NrbfCodec.h"
+#include "data/RecordJson.h"
 #include "support/ScopedEnv.h"
 #include "tools/SaveTool.h"
 
@@ -143,7 +147,16 @@ struct BadInput {
   std::string name;
   std::function<void(Json&)> spoil;  // applied to a good export; null: the file is not JSON at all
   std::string message;               // part of the error
+  std::function<std::string(const std::string&)> rewrite = nullptr;  // the export's text, when given
 };
+
+/// The exported text with its "version" value nested `depth` lists deep.
+std::string DeepVersion(const std::string& text, size_t depth) {
+  const size_t at = text.find("\"version\"");
+  const size_t value = text.find('1', at);
+  return text.substr(0, value) + std::string(depth, '[') + "1" + std::string(depth, ']') +
+         text.substr(value + 1);
+}
 
 class RefusedImport : public SaveToolTest, public ::testing::WithParamInterface<BadInput> {};
 
@@ -151,7 +164,10 @@ TEST_P(RefusedImport, BadInputIsRefusedWithAMessageAndChangesNothing) {
   WriteSave(a.path);
   const fs::path file = files.path / "bad.json";
   ASSERT_EQ(Tool({"export", file.string()}, a.path).code, 0);
-  if (GetParam().spoil) {
+  if (GetParam().rewrite) {
+    const std::string text = GetParam().rewrite(ReadFile(file));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  } else if (GetParam().spoil) {
     Json doc = Json::parse(ReadFile(file));
     GetParam().spoil(doc);
     std::ofstream(file) << doc.dump();
@@ -189,7 +205,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"AdsTimeText", [](Json& d) { d["adsTime"] = "noon"; }, "adsTime"},
         BadInput{"UnknownLanguage", [](Json& d) { d["settings"]["preferredLanguage"] = "KLINGON"; },
                  "preferredLanguage"},
-        BadInput{"SoundAsNumber", [](Json& d) { d["settings"]["soundOn"] = 1; }, "soundOn"}),
+        BadInput{"SoundAsNumber", [](Json& d) { d["settings"]["soundOn"] = 1; }, "soundOn"},
+        // Printing the refused value once crashed the tool on this.
+        BadInput{"VersionNestedDeep", nullptr, "nested deeper than",
+                 [](const std::string& text) { return DeepVersion(text, 100000); }},
+        BadInput{"DeeperThanASave", nullptr, "nested deeper than",
+                 [](const std::string& text) { return DeepVersion(text, 8); }},
+        // The store refuses files over 16 MiB, so an import that big would be lost at the next start.
+        BadInput{"LargerThanTheStoreReads", nullptr, "larger than 16777216 bytes",
+                 [](const std::string& text) {
+                   return text + std::string(nw::PreferenceStore::kMaxFileBytes, ' ');
+                 }},
+        BadInput{"MoreLevelsThanARecordHolds",
+                 [](Json& d) {
+                   Json& data = d["levels"]["Data"];
+                   for (int i = 0; data.size() <= nightwick::RecordJson::MAX_LIST_ITEMS; ++i)
+                     data.push_back({{"Level", 1000 + i}, {"BestScore", 1}});
+                 },
+                 "more than 10000 items"}),
     [](const auto& p) { return p.param.name; });
 
 TEST_F(SaveToolTest, ImportOfAMissingFileChangesNothing) {
@@ -226,6 +259,68 @@ TEST_F(SaveToolTest, ADamagedRecordIsShownAsNullAndNotExported) {
   const fs::path file = files.path / "out.json";
   EXPECT_EQ(Tool({"export", file.string()}, a.path).code, 1);
   EXPECT_FALSE(fs::exists(file));
+}
+
+// A read-only command on a damaged store used to move the store aside, so the next look found no save
+// while the game still restored the backup.
+TEST_F(SaveToolTest, ShowAndExportOfADamagedStoreChangeNothing) {
+  WriteSave(a.path);
+  {
+    nw::PreferenceStore s(a.path / nw::PreferenceStore::kFileName);
+    s.SetInt(GameData::KEY_BESTSCORE, 80);
+    ASSERT_TRUE(s.Flush());  // the save above becomes the backup
+  }
+  std::ofstream(a.path / nw::PreferenceStore::kFileName, std::ios::trunc) << "damaged";
+  auto listing = [&] {
+    std::map<std::string, std::string> found;
+    for (const auto& e : fs::directory_iterator(a.path))
+      found[e.path().filename().string()] = ReadFile(e.path());
+    return found;
+  };
+  const auto before = listing();
+  for (int i = 0; i < 2; ++i) {
+    const Result shown = Tool({"show"}, a.path);
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    EXPECT_EQ(Json::parse(shown.out)["bestScore"], 57) << "what the game restores";
+    EXPECT_NE(shown.err.find("damaged"), std::string::npos) << shown.err;
+  }
+  EXPECT_EQ(Tool({"export", (files.path / "out.json").string()}, a.path).code, 0);
+  EXPECT_EQ(listing(), before);
+}
+
+// A saved blob nested 160,000 deep crashed show and export.
+TEST_F(SaveToolTest, ADeeplyNestedBlobIsShownAsDamaged) {
+  WriteSave(a.path);
+  {
+    nw::PreferenceStore s(a.path / nw::PreferenceStore::kFileName);
+    const std::string deep =
+        R"({"Money":1,"HerosPossessed":)" + std::string(160000, '[') + std::string(160000, ']') + "}";
+    s.SetString(GameData::KEY_INVENTORY,
+                nightwick::Base64::Encode(keys.Encrypt(nightwick::NrbfCodec::WriteString(deep))));
+    ASSERT_TRUE(s.Flush());
+  }
+  const Result shown = Tool({"show"}, a.path);
+  EXPECT_EQ(shown.code, 1);
+  EXPECT_TRUE(Json::parse(shown.out)["inventory"].is_null());
+  EXPECT_NE(shown.err.find("nested deeper than"), std::string::npos) << shown.err;
+  EXPECT_EQ(Tool({"export", (files.path / "out.json").string()}, a.path).code, 1);
+}
+
+// An import made while a game runs would be overwritten by the game's next flush.
+TEST_F(SaveToolTest, ImportIsRefusedWhileAGameHoldsTheDataFolder) {
+  WriteSave(a.path);
+  const fs::path file = files.path / "save.json";
+  ASSERT_EQ(Tool({"export", file.string()}, a.path).code, 0);
+  const std::string before = ReadFile(a.path / nw::PreferenceStore::kFileName);
+  {
+    const auto game = nw::PreferenceStore::OpenFolder(a.path);
+    const Result r = Tool({"import", file.string()}, a.path);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("a game is running on"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(a.path / nw::PreferenceStore::kFileName), before);
+    EXPECT_EQ(Tool({"show"}, a.path).code, 0) << "looking is fine meanwhile";
+  }
+  EXPECT_EQ(Tool({"import", file.string()}, a.path).code, 0) << "once the game is closed";
 }
 
 TEST_F(SaveToolTest, UsageMistakesExitWithTwo) {
