@@ -15,9 +15,13 @@
 
 namespace {
 
-/// Reads "--level N" (N a whole number from 0); 1 taken, 0 not ours, -1 bad value.
+/// Reads "--level N" (N a whole number from 0) and "--debug-keys"; 1 taken, 0 not ours, -1 bad value.
 int ParseGameOption(std::string_view arg, const std::function<std::optional<std::string>()>& value,
-                    std::string& error, std::optional<int32_t>& level) {
+                    std::string& error, nightwick::LaunchOptions& options) {
+  if (arg == "--debug-keys") {
+    options.debugKeys = true;
+    return 1;
+  }
   if (arg != "--level") return 0;
   const auto text = value();
   int32_t n = -1;
@@ -29,7 +33,7 @@ int ParseGameOption(std::string_view arg, const std::function<std::optional<std:
     error = "--level expects a whole number >= 0, got '" + text.value_or("") + "'";
     return -1;
   }
-  level = n;
+  options.startLevel = n;
   return 1;
 }
 
@@ -41,21 +45,24 @@ int main(int argc, char** argv) {
     return nightwick::SaveTool::Run(args, argv[0], std::cout, std::cerr);
   }
 
-  std::optional<int32_t> level;
+  nightwick::LaunchOptions options;
   nw::GameHooks hooks;
   hooks.identity = nightwick::GameIdentity();
   hooks.version = NW_VERSION;
   hooks.registerComponents = nightwick::RegisterGameComponents;
-  hooks.parseOption = [&level](std::string_view arg, const std::function<std::optional<std::string>()>& value,
-                               std::string& error) { return ParseGameOption(arg, value, error, level); };
+  hooks.parseOption = [&options](std::string_view arg,
+                                 const std::function<std::optional<std::string>()>& value,
+                                 std::string& error) { return ParseGameOption(arg, value, error, options); };
   hooks.usage =
       "\nGame options:\n"
       "  --level N              start a run at level N right after start-up\n"
+      "  --debug-keys           development keys in a run: F5 places a shadow at the hero, F6 removes\n"
+      "                         the newest shadow, F7 switches the hero's invincibility\n"
       "\nSave tool:\n"
       "  nightwick save show | export FILE | import FILE [--data-dir DIR]   (nightwick save --help)\n";
   hooks.firstScene = "Home";
-  hooks.onEngineReady = [&level](nw::Engine& engine, const nw::RunOptions&) {
-    engine.AddModule(std::make_unique<nightwick::LaunchOptions>()).startLevel = level;
+  hooks.onEngineReady = [&options](nw::Engine& engine, const nw::RunOptions&) {
+    engine.AddModule(std::make_unique<nightwick::LaunchOptions>(options));
   };
   return nw::RunGame(argc, argv, hooks);
 }

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "actors/Foot.h"
+#include "actors/GameCounter.h"
 #include "actors/GamePad.h"
+#include "actors/MobActor.h"
 #include "actors/MoveBehaviour.h"
 #include "data/DataConfig.h"
 #include "framework/ComponentExtension.h"
@@ -41,7 +43,16 @@ HeroState HeroActor::CurrentState() const {
   HeroState s;
   s.Position = Object().Position().xy();
   s.Scale = Object().LocalScale().xy();
-  if (const nw::SpriteRenderer* body = _bodyRenderer.Get()) s.BodySprite = body->GetSprite();
+  const nw::SpriteRenderer* body = _bodyRenderer.Get();
+  const nw::Sprite* shown = body ? body->GetSprite() : nullptr;
+  SpriteManager* sprites = shown ? SpriteManager::Instance(GetWorld()) : nullptr;
+  if (!sprites) return s;
+  if (shown != _idSprite || sprites->CatalogueVersion() != _idCatalogue) {
+    _idSprite = shown;
+    _idCatalogue = sprites->CatalogueVersion();
+    _bodySpriteId = sprites->IdOf(shown);
+  }
+  s.BodySprite = _bodySpriteId;
   return s;
 }
 
@@ -156,8 +167,10 @@ void HeroActor::InteractWithAnotherActor(Actor* anotherActor) {
 }
 
 void HeroActor::enemyTouch(Actor* enemy) {
+  // Mobs answer whether they are live; any other harmful actor is live while in "ALIVE".
+  const auto* mob = dynamic_cast<const MobActor*>(enemy);
   const ActorState* enemyState = enemy->CurrentState();
-  if (!enemyState || !enemyState->IsState(STATE_ALIVE)) return;
+  if (mob ? !mob->IsLive() : (!enemyState || !enemyState->IsState(STATE_ALIVE))) return;
   if (!IsAlive() || _isInvincible) return;
   SetLife(_life - 1);
   nw::Log::Warning("[{1:F4}] LIFE: {0}", _life, GetTime().RealtimeSinceStartup());
@@ -178,6 +191,7 @@ void HeroActor::OnEnterDeadState() {
     anim->SetTrigger(TRIGGER_DEAD);
   }
   playSound(SoundEnum::GAMEPLAY_HERO_DIE_05);
+  if (GameCounter* counter = GameCounter::CurrentGame(GetWorld())) counter->AddHeroKilled(this);
 }
 
 void HeroActor::onEnterAnimationDeadDoneState() {

@@ -20,6 +20,7 @@ class Animator;
 class GameObject;
 class Rigidbody2D;
 class SpriteRenderer;
+struct Sprite;
 class World;
 }  // namespace nw
 
@@ -74,8 +75,9 @@ class HeroActor : public Actor {
   void SetLife(int32_t life) { _life = life < MAX_LIFE ? life : MAX_LIFE; }
   /// The speed curse: movement speed scale, and the body animation at double or half speed.
   void SetSpeedScale(float scale);
-  /// The pose the shadows record: world position, local scale, body sprite. (Hides Actor::CurrentState;
-  /// use StateOfActor() for the actor state.)
+  /// The pose the shadows record: world position, local scale, and the body sprite as a sprite manager
+  /// id (NO_SPRITE without a manager). (Hides Actor::CurrentState; use StateOfActor() for the actor
+  /// state.)
   HeroState CurrentState() const;
   /// The actor state machine's current state.
   const ActorState* StateOfActor() const { return Actor::CurrentState(); }
@@ -115,7 +117,7 @@ class HeroActor : public Actor {
   void OnEnterBornState() override;
   /// Ground and landing, pad input, animator parameters.
   void UpdateAliveState(float deltaTime) override;
-  /// Base dead, then the death animation on real time and the death sound.
+  /// Base dead, then the death animation on real time, the death sound and the run's death count.
   void OnEnterDeadState() override;
 
   /// Serialized fields (after "_actorType"): "_bodyRenderer", "_bodyAnimator", "_tranformEffectAnimator",
@@ -170,6 +172,11 @@ class HeroActor : public Actor {
   int32_t _currentHeroId = 0;
   int32_t _heroInBattle = 0;
   float _lastLandingShake = -1;
+  // The body sprite's id, asked of the sprite manager only when the sprite or the catalogue changed:
+  // every shadow reads the pose every physics step.
+  mutable const nw::Sprite* _idSprite = nullptr;
+  mutable uint32_t _idCatalogue = 0;
+  mutable SpriteId _bodySpriteId = NO_SPRITE;
   nw::RoutineId _invincibleRoutine;
   nw::RoutineId _transformRoutine;
 };

@@ -3,10 +3,12 @@
 #include "nw/platform/Platform.h"
 
 #include "actors/ActorFactory.h"
+#include "actors/DebugShadowKeys.h"
 #include "actors/GameCounter.h"
 #include "actors/HeroActor.h"
 #include "app/GameAppCommands.h"
 #include "app/GameApplication.h"
+#include "app/LaunchOptions.h"
 #include "app/UIEvents.h"
 #include "audio/AudioController.h"
 #include "framework/ComponentExtension.h"
@@ -78,9 +80,13 @@ void GameScene::onFocusChanged(bool focused) {
 }
 
 void GameScene::onStartScene() {
-  const GameApplication* app = GameApplication::Instance(GetWorld());
+  GameApplication* app = GameApplication::Instance(GetWorld());
   const int32_t level = app ? app->SelectLevel() : 0;
-  if (GameCounter* counter = GameCounter::CurrentGame(GetWorld())) counter->SetCurrentLevel(level);
+  if (GameCounter* counter = GameCounter::CurrentGame(GetWorld())) {
+    counter->SetCurrentLevel(level);
+    // The counter banks the run and pays retries from the saved data it cannot reach itself.
+    if (app) counter->SetAccount(&app->CurrentAccount());
+  }
 
   const StageChoice stage = ChooseStage(level, _activeSceneIndex);
   _activeSceneIndex = stage.sceneIndex;
@@ -96,6 +102,9 @@ void GameScene::onStartScene() {
 
   createHero();
   startRecording();
+
+  if (const LaunchOptions* options = GetEngine().Get<LaunchOptions>(); options && options->debugKeys)
+    if (!Object().GetComponent<DebugShadowKeys>()) Object().AddComponent<DebugShadowKeys>();
 }
 
 void GameScene::initBGM() {
@@ -215,9 +224,10 @@ bool GameScene::OnEvent(ILumEvent& event) {
         this, [this] { onHeroDeadDone(); }, 0);
   } else if (name == HeroActor::EVENT_REVIVE_DONE) {
     ResumeGame();
-  } else if (name == UIEvents::EVENT_RETRY_BY_ADS || name == UIEvents::EVENT_RETRY_BY_MONEY) {
-    // Seam: a retry is paid through the counter's retry rules (price, rewarded video, retry count); the
-    // revive offer that fires these comes with them, so until then no retry is granted.
+  } else if (name == UIEvents::EVENT_RETRY_BY_ADS) {
+    retry(false);
+  } else if (name == UIEvents::EVENT_RETRY_BY_MONEY) {
+    retry(true);
   } else if (name == UIEvents::EVENT_NO_RETRY) {
     ResumeSaveRecordState();
     nw::GameObject* offer = _activeRetryUI.Get();
@@ -247,8 +257,14 @@ bool GameScene::OnEvent(ILumEvent& event) {
 }
 
 void GameScene::onHeroDeadDone() {
-  // Seam: with a retry left (the counter's RetryCount and retry rules) the revive offer opens here and
-  // pauses the recording once shown; until the counter and that screen exist, every death ends the run.
+  // One revive per run, when coins or a video can pay for it.
+  const GameCounter* counter = GameCounter::CurrentGame(GetWorld());
+  if (counter && counter->RetryCount() <= 0 && (counter->CanRetryByMoney() || counter->CanRetryByAds()) &&
+      !_RetryUITemplate.IsEmpty() && openPopWindow(_activeRetryUI, _RetryUITemplate)) {
+    _currentPopUI = _activeRetryUI;
+    SaveRecordStateAndPause();
+    return;
+  }
   finishGame();
   if (openPopWindow(_activeResultUI, _ResultUITemplate)) {
     _currentPopUI = _activeResultUI;
@@ -265,9 +281,26 @@ void GameScene::onHeroDeadDone() {
       HOME_WITHOUT_RESULT_DELAY, true);
 }
 
+void GameScene::retry(bool byMoney) {
+  GameCounter* counter = GameCounter::CurrentGame(GetWorld());
+  if (!counter) return;
+  if (byMoney) {
+    if (!counter->CanRetryByMoney()) return;  // the offer stays up
+    counter->RetryByMoney();
+  } else {
+    counter->RetryByAds();
+  }
+  ResumeSaveRecordState();
+  if (nw::GameObject* offer = _activeRetryUI.Get()) closePopWindow(offer);
+  // A screen hides at once here; time stays stopped until the hero's revive is done.
+  if (HeroActor* hero = Hero()) hero->Revive();
+  _currentPopUI.Reset();
+}
+
 void GameScene::finishGame() {
-  // Seam: the counter's FinishGame (best score, coins, statistics, level record, saved once) and the
-  // replay title from its final score join here with the counter's results.
+  // Seam: the replay title from the final score and record joins here with the replay service's titles.
+  if (GameCounter* counter = GameCounter::CurrentGame(GetWorld()); counter && !counter->Finished())
+    counter->FinishGame();
   if (nw::Tweens* tweens = nw::Tweens::Of(GetEngine())) tweens->KillAll(false);
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // The controller of the "Game" scene: one run. On its first frame it maps the selected level to a stage
 // and a difficulty, picks the music, builds the stage from the chosen setup, creates the hero at its
-// start marker and starts the replay recording; then it stops and restarts time around the hero's death
-// and revive, the pause screen, and leaving the run for home or a fresh run.
+// start marker, hands the game counter the saved data and starts the replay recording (and, with
+// --debug-keys, adds the development keys); then it stops and restarts time around the hero's death, the
+// revive the counter pays for, the pause screen, and leaving the run for home or a fresh run, finishing
+// the counter's run first.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "actors/GameCounter.h"
 #include "app/SceneControl.h"
 #include "app/SceneSetup.h"
 #include "nw/core/Fields.h"
@@ -45,7 +48,7 @@ class GameScene : public SceneControl {
   /// Real seconds a finished run stays on screen before going home when the scene has no result screen.
   static constexpr float HOME_WITHOUT_RESULT_DELAY = 2.0f;
   /// Placement of the rewarded video that pays for a revive.
-  static constexpr const char* REVIVE_VIDEO_PLACEMENT = "nightwick-revive-01";
+  static constexpr const char* REVIVE_VIDEO_PLACEMENT = GameCounter::REVIVE_VIDEO_PLACEMENT;
 
   /// The stage and difficulty a level plays.
   struct StageChoice {
@@ -117,6 +120,8 @@ class GameScene : public SceneControl {
   void createHero();
   void startRecording();
   void onHeroDeadDone();
+  /// A revive paid by coins (`byMoney`) or a video: the hero revives and the offer closes.
+  void retry(bool byMoney);
   void finishGame();
   void leaveOnPause(const char* command);
   void leaveNow(const char* command);

@@ -13,6 +13,8 @@ class LaunchOptions : public nw::Module {
  public:
   /// --level N: start a run at level N right after start-up.
   std::optional<int32_t> startLevel;
+  /// --debug-keys: the development keys of a run (DebugShadowKeys) are on.
+  bool debugKeys = false;
 };
 
 }  // namespace nightwick

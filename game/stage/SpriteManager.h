@@ -1,6 +1,8 @@
 #pragma once
-// The sprite catalogue of the process: sprites by name (the shadows look up the shadow variant of the
-// hero's current sprite every physics step) and the body animator controller of each hero skin.
+// The sprite catalogue of the process: sprites by name and by a number that outlives atlas reloads (the
+// hero's recorded poses keep the number), the shadow double of every sprite resolved once when the
+// catalogue is built (so a shadow finds its sprite without building a name each physics step), and the
+// body animator controller of each hero skin.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,6 +13,7 @@
 
 #include "nw/core/Component.h"
 #include "nw/core/Fields.h"
+#include "stage/SpriteId.h"
 
 namespace nw {
 struct Sprite;
@@ -33,14 +36,31 @@ class SpriteManager : public nw::Component {
   /// The process's manager, or nullptr.
   static SpriteManager* Instance(nw::World& world);
 
-  /// The sprite of that name, or nullptr.
+  /// The catalogue's sprite of that name, or nullptr.
   const nw::Sprite* GetSprite(std::string_view name) const;
+  /// The catalogue's sprite of `id`, or nullptr (NO_SPRITE, an unknown id, or a name outside the
+  /// catalogue).
+  const nw::Sprite* GetSprite(SpriteId id) const;
+  /// The id of a name seen before, or NO_SPRITE.
+  SpriteId FindId(std::string_view name) const;
+  /// The id of a sprite being shown: the same id for the same name for the whole process. A sprite
+  /// outside the catalogue gets an id of its own the first time it is asked for (its name is kept).
+  SpriteId IdOf(const nw::Sprite* sprite);
+  /// The name `id` stands for ("" for NO_SPRITE or an unknown id).
+  std::string_view SpriteName(SpriteId id) const;
+  /// The catalogue's shadow double of sprite `id` (the name ShadowSpriteName gives), or nullptr.
+  const nw::Sprite* ShadowSprite(SpriteId id) const;
+  /// The shadow double's name: "_影子" inserted before the last "_" (hero_03 gives hero_影子_03, a_b_c
+  /// gives a_b_影子_c); "" for a name without "_".
+  static std::string ShadowSpriteName(std::string_view spriteName);
+  /// Changes whenever the catalogue is rebuilt; sprite pointers from before may be gone then.
+  uint32_t CatalogueVersion() const { return _version; }
   /// The body controller of a hero skin: the default skin's for `_DefaultHeroId`, else the skin at the
   /// first position of `heroId` in `_HeroIdList`; nothing when the id is unknown or has no skin.
   std::optional<nw::AssetRef> GetHeroAnimator(int32_t heroId) const;
   /// Number of sprites that can be looked up.
-  size_t SpriteCount() const { return _SpriteDict.size(); }
-  /// Rebuilds the name map from `_AllSprites` (also done on the first frame).
+  size_t SpriteCount() const { return _catalogued; }
+  /// Rebuilds the catalogue from `_AllSprites` (also done on the first frame); ids stay as they were.
   void BuildSpriteDict();
 
   /// Serialized fields: "_TexturePath", "_AllTextures", "_AllSprites", "_DefaultHeroAnimation",
@@ -67,8 +87,21 @@ class SpriteManager : public nw::Component {
     using is_transparent = void;
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
+  /// One name that has an id (its position + 1).
+  struct Entry {
+    std::string name;
+    const nw::Sprite* sprite = nullptr;  ///< in the catalogue now, else nullptr
+    SpriteId shadow = NO_SPRITE;         ///< the catalogued shadow double
+  };
+  SpriteId idFor(std::string_view name);
   void enter(const nw::Sprite* sprite);
-  std::unordered_map<std::string, const nw::Sprite*, NameHash, std::equal_to<>> _SpriteDict;
+  SpriteId shadowOf(const Entry& entry) const;
+
+  std::vector<Entry> _entries;  // by id - 1; only grows, so ids outlive every rebuild
+  std::unordered_map<std::string, SpriteId, NameHash, std::equal_to<>> _SpriteDict;  // name -> id
+  std::unordered_map<const nw::Sprite*, SpriteId> _idBySprite;                       // catalogued now
+  size_t _catalogued = 0;
+  uint32_t _version = 0;
 };
 
 }  // namespace nightwick
