@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "framework/TiledMap.h"
@@ -15,14 +14,27 @@ namespace nightwick {
 namespace fs = std::filesystem;
 
 namespace {
-bool ReadWholeFile(const fs::path& file, std::string& text) {
+/// The whole file, when it can be read and holds at most MAX_FILE_BYTES; `tooLarge` tells why not.
+bool ReadWholeFile(const fs::path& file, std::string& text, bool& tooLarge) {
+  tooLarge = false;
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  std::string out;
+  char buf[1 << 16];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    if (out.size() + static_cast<size_t>(in.gcount()) > IOTools::MAX_FILE_BYTES) {
+      tooLarge = true;
+      return false;
+    }
+    out.append(buf, static_cast<size_t>(in.gcount()));
+  }
   if (in.bad()) return false;
-  text = ss.str();
+  text = std::move(out);
   return true;
+}
+
+std::string TooLarge(bool tooLarge) {
+  return tooLarge ? " (larger than " + std::to_string(IOTools::MAX_FILE_BYTES) + " bytes)" : "";
 }
 }  // namespace
 
@@ -31,8 +43,9 @@ bool IOTools::LoadTextFromFile(nw::Content& content, const std::string& path, st
   const auto file = content.ContentFile(path, "");
   std::error_code ec;
   std::string loaded;
-  if (!file || !fs::is_regular_file(*file, ec) || !ReadWholeFile(*file, loaded)) {
-    nw::Log::Warning("Can't load file: {0}", path);
+  bool tooLarge = false;
+  if (!file || !fs::is_regular_file(*file, ec) || !ReadWholeFile(*file, loaded, tooLarge)) {
+    nw::Log::Warning("Can't load file: {0}{1}", path, TooLarge(tooLarge));
     return false;
   }
   if (loaded.empty()) {
@@ -111,9 +124,13 @@ bool IOTools::ReadTextFile(const fs::path& dataFolder, const std::string& relati
     return false;
   }
   std::error_code ec;
-  if (!fs::is_regular_file(full, ec) || !ReadWholeFile(full, text)) {
+  bool tooLarge = false;
+  if (!fs::is_regular_file(full, ec) || !ReadWholeFile(full, text, tooLarge)) {
     text.clear();
-    nw::Log::Warning("File not exist: {0}", full.string());
+    if (tooLarge)
+      nw::Log::Warning("File not read: {0}{1}", full.string(), TooLarge(true));
+    else
+      nw::Log::Warning("File not exist: {0}", full.string());
     return false;
   }
   return true;

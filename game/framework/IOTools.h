@@ -15,8 +15,11 @@ class TiledMap;
 /// File helpers for resources and the persistent data folder.
 class IOTools {
  public:
+  /// Longest file read: resources and saved files are text of a few kilobytes.
+  static constexpr size_t MAX_FILE_BYTES = 16u << 20;
+
   /// Reads the packaged text resource at `path` (relative to the content folder, extension included)
-  /// into `text`; false (text empty) when it is missing, refused or empty.
+  /// into `text`; false (text empty) when it is missing, refused, longer than MAX_FILE_BYTES or empty.
   static bool LoadTextFromFile(nw::Content& content, const std::string& path, std::string& text);
   /// Reads and parses a Tiled JSON map resource (without numbering its tiles); false on any failure.
   static bool LoadTileMap(nw::Content& content, const std::string& path, TiledMap& map);
@@ -24,7 +27,8 @@ class IOTools {
   /// Writes `text` and a line end to `relativePath` inside `dataFolder` (created or emptied).
   static bool SaveTextFile(const std::filesystem::path& dataFolder, const std::string& relativePath,
                            const std::string& text);
-  /// Reads the whole file at `relativePath` inside `dataFolder`; false (text empty) when it is absent.
+  /// Reads the whole file at `relativePath` inside `dataFolder`; false (text empty) when it is absent or
+  /// longer than MAX_FILE_BYTES.
   static bool ReadTextFile(const std::filesystem::path& dataFolder, const std::string& relativePath,
                            std::string& text);
   /// Creates the folder (and its parents) at `relativePath` inside `dataFolder` when absent; false when

@@ -1,6 +1,7 @@
 #pragma once
 // JSON resources into objects: a new object, or the named fields of an existing one. Types take part
-// through nlohmann-json's to_json / from_json (ADL or adl_serializer).
+// through nlohmann-json's to_json / from_json (ADL or adl_serializer). Texts beyond the default JSON
+// limits (nw/core/JsonLimits.h) are refused like unreadable ones.
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 #include "framework/IOTools.h"
 #include "nw/core/Content.h"
+#include "nw/core/JsonLimits.h"
 #include "nw/core/Log.h"
 
 namespace nightwick::KetGame {
@@ -24,8 +26,8 @@ class JsonTools {
     if (text.empty()) {
       nw::Log::Warning("Can't or Empty file: {0}", path);
     } else {
-      const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-      if (!j.is_discarded()) {
+      nlohmann::json j;
+      if (nw::ParseJsonWithin(text, nw::JsonLimits{}, j)) {
         try {
           return j.get<T>();
         } catch (const nlohmann::json::exception&) {
@@ -44,8 +46,8 @@ class JsonTools {
   static bool OverrideObjectWithJsonFile(nw::Content& content, const std::string& path, T& object) {
     std::string text;
     if (!IOTools::LoadTextFromFile(content, path, text)) return false;
-    const nlohmann::json patch = nlohmann::json::parse(text, nullptr, false);
-    if (patch.is_discarded() || !patch.is_object()) {
+    nlohmann::json patch;
+    if (!nw::ParseJsonWithin(text, nw::JsonLimits{}, patch) || !patch.is_object()) {
       nw::Log::Warning("Failed to Parse json to object: {0}", path);
       return false;
     }

@@ -1,6 +1,7 @@
 #include "framework/TiledMap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -8,6 +9,7 @@
 
 #include "framework/IOTools.h"
 #include "nw/core/Content.h"
+#include "nw/core/JsonLimits.h"
 #include "nw/core/Log.h"
 
 namespace nightwick {
@@ -20,8 +22,10 @@ struct ParseError {
   std::string what;
 };
 
+// Wide, so that the lowest number over -1 cannot trap; the quotient is clamped back into 32 bits.
 int32_t Div(int32_t a, int32_t b) {
-  return b == 0 ? 0 : a / b;
+  if (b == 0) return 0;
+  return static_cast<int32_t>(std::min<int64_t>(int64_t{a} / b, std::numeric_limits<int32_t>::max()));
 }
 
 const json* Member(const json& j, const char* key) {
@@ -32,7 +36,12 @@ const json* Member(const json& j, const char* key) {
 void ReadInt(const json& j, const char* key, int32_t& out) {
   const json* v = Member(j, key);
   if (!v) return;
-  if (v->is_number_integer()) {
+  if (v->is_number_unsigned()) {
+    // Read as signed, a number past 2^63 would wrap to a negative one.
+    if (v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+      throw ParseError{std::string(key) + " out of range"};
+    out = static_cast<int32_t>(v->get<uint64_t>());
+  } else if (v->is_number_integer()) {
     const auto n = v->get<int64_t>();
     if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
       throw ParseError{std::string(key) + " out of range"};
@@ -50,7 +59,13 @@ void ReadFloat(const json& j, const char* key, float& out) {
   const json* v = Member(j, key);
   if (!v) return;
   if (!v->is_number()) throw ParseError{std::string(key) + ": expected a number"};
-  out = v->get<float>();
+  const double d = v->get<double>();
+  if (!(std::fabs(d) <= TiledMap::MAX_COORDINATE)) throw ParseError{std::string(key) + " out of range"};
+  out = static_cast<float>(d);
+}
+
+void CheckCount(size_t count, size_t limit, const char* what) {
+  if (count > limit) throw ParseError{std::string("more than ") + std::to_string(limit) + " " + what};
 }
 
 void ReadText(const json& j, const char* key, std::string& out) {
@@ -77,10 +92,12 @@ void ReadProperties(const json& j, std::vector<TiledProperty>& out) {
   if (!v) return;
   out.clear();
   if (v->is_object()) {
+    CheckCount(v->size(), TiledMap::MAX_PROPERTIES, "properties in one place");
     for (const auto& [k, value] : v->items()) out.push_back({k, ValueText(value)});
     return;
   }
   if (!v->is_array()) throw ParseError{"properties: expected a list"};
+  CheckCount(v->size(), TiledMap::MAX_PROPERTIES, "properties in one place");
   for (const auto& p : *v) {
     if (!p.is_object()) throw ParseError{"properties: expected objects"};
     TiledProperty prop;
@@ -94,10 +111,11 @@ void ReadProperties(const json& j, std::vector<TiledProperty>& out) {
 }
 
 template <class T, class F>
-void ReadList(const json& j, const char* key, std::vector<T>& out, F readOne) {
+void ReadList(const json& j, const char* key, size_t limit, std::vector<T>& out, F readOne) {
   const json* v = Member(j, key);
   if (!v) return;
   if (!v->is_array()) throw ParseError{std::string(key) + ": expected a list"};
+  CheckCount(v->size(), limit, key);
   out.clear();
   out.reserve(v->size());
   for (const auto& item : *v) {
@@ -129,11 +147,15 @@ void ReadLayer(const json& j, TiledLayer& l) {
   if (const json* data = Member(j, "data")) {
     if (!data->is_array())
       throw ParseError{"layer data: expected a list of tile ids (save the map with CSV layer format)"};
+    CheckCount(data->size(), TiledMap::MAX_CELLS, "cells in a layer");
     l.data.reserve(data->size());
     for (const auto& id : *data) {
       if (!id.is_number_integer()) throw ParseError{"layer data: expected whole numbers"};
+      if (id.is_number_unsigned()
+              ? id.get<uint64_t>() > std::numeric_limits<uint32_t>::max()
+              : id.get<int64_t>() < 0 || id.get<int64_t>() > std::numeric_limits<uint32_t>::max())
+        throw ParseError{"layer data: bad tile id"};
       const auto n = id.get<int64_t>();
-      if (n < 0 || n > std::numeric_limits<uint32_t>::max()) throw ParseError{"layer data: bad tile id"};
       // Ids are unsigned 32-bit with the flip flags on top; keep the bits.
       l.data.push_back(static_cast<int32_t>(static_cast<uint32_t>(n)));
     }
@@ -147,7 +169,7 @@ void ReadLayer(const json& j, TiledLayer& l) {
   ReadInt(j, "x", l.x);
   ReadInt(j, "y", l.y);
   ReadProperties(j, l.properties);
-  ReadList(j, "objects", l.objects, ReadObject);
+  ReadList(j, "objects", TiledMap::MAX_OBJECTS, l.objects, ReadObject);
 }
 
 void ReadSet(const json& j, TiledSet& s) {
@@ -176,21 +198,30 @@ int32_t TiledSet::TileCount() {
 }
 
 bool TiledMap::Parse(const std::string& text, TiledMap& map, std::string* error) {
-  const json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  nw::JsonLimits limits;
+  limits.maxBytes = MAX_FILE_BYTES;
+  limits.maxDepth = MAX_DEPTH;
+  limits.maxStringBytes = MAX_TEXT_BYTES;
+  json j;
+  std::string why;
+  if (!nw::ParseJsonWithin(text, limits, j, &why)) {
+    if (error) *error = why.rfind("not JSON", 0) == 0 ? "not a JSON object: " + why : "the map is " + why;
+    return false;
+  }
+  if (!j.is_object()) {
     if (error) *error = "not a JSON object";
     return false;
   }
   TiledMap m;
   try {
     ReadInt(j, "height", m.height);
-    ReadList(j, "layers", m.layers, ReadLayer);
+    ReadList(j, "layers", MAX_LAYERS, m.layers, ReadLayer);
     ReadInt(j, "nextobjectid", m.nextobjectid);
     ReadText(j, "orientation", m.orientation);
     ReadProperties(j, m.properties);
     ReadText(j, "renderorder", m.renderorder);
     ReadInt(j, "tileheight", m.tileheight);
-    ReadList(j, "tilesets", m.tilesets, ReadSet);
+    ReadList(j, "tilesets", MAX_TILESETS, m.tilesets, ReadSet);
     ReadInt(j, "tilewidth", m.tilewidth);
     ReadInt(j, "width", m.width);
     if (const json* v = Member(j, "version"); v && v->is_string())

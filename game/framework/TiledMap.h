@@ -74,6 +74,18 @@ struct TileIndex {
 /// A tile map in the Tiled editor's JSON layout.
 class TiledMap {
  public:
+  // What Parse reads at most; a map beyond any of these is refused with the limit it passes.
+  static constexpr size_t MAX_FILE_BYTES = 8u << 20;
+  static constexpr int32_t MAX_DEPTH = 32;             ///< arrays and objects inside each other
+  static constexpr size_t MAX_TEXT_BYTES = 64u << 10;  ///< one text (names, paths, property values)
+  static constexpr size_t MAX_LAYERS = 256;
+  static constexpr size_t MAX_TILESETS = 256;
+  static constexpr size_t MAX_OBJECTS = 65536;    ///< in one object layer
+  static constexpr size_t MAX_PROPERTIES = 1024;  ///< of one map, layer, set or object
+  static constexpr size_t MAX_CELLS = 1u << 20;   ///< tile ids in one layer
+  /// Largest position or size in pixels: far beyond any map, and within a float's range.
+  static constexpr double MAX_COORDINATE = 1e9;
+
   int32_t height = 0;
   std::vector<TiledLayer> layers;
   int32_t nextobjectid = 0;
@@ -87,7 +99,7 @@ class TiledMap {
   int32_t version = 0;  ///< the format's major version (newer editors save "1.10" as text)
 
   /// Parses the editor's JSON text (fields by name, missing ones at their defaults); false with a
-  /// reason when it is not JSON or a known field has the wrong type.
+  /// reason when it is not JSON, passes a limit above, or a known field has the wrong type or range.
   static bool Parse(const std::string& text, TiledMap& map, std::string* error = nullptr);
   /// Loads, parses and numbers the map resource at `path`; nothing when that fails (logged).
   static std::optional<TiledMap> FromFile(nw::Content& content, const std::string& path);

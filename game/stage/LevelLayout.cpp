@@ -57,6 +57,9 @@ bool LevelLayout::FromMap(const TiledMap& map, LevelLayout& layout, std::string*
   const int32_t width = terrain->width > 0 ? terrain->width : map.width;
   const int32_t height = terrain->height > 0 ? terrain->height : map.height;
   if (width <= 0 || height < 2) return fail("the terrain layer needs a ground line and at least one row");
+  if (width > MAX_WIDTH || height - 1 > MAX_ROWS)
+    return fail("the terrain layer is larger than " + std::to_string(MAX_WIDTH) + " cells across or " +
+                std::to_string(MAX_ROWS) + " rows above the ground");
   if (terrain->data.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
     return fail("the terrain layer's data does not match its size (save the map with CSV layer format)");
 
@@ -95,6 +98,10 @@ bool LevelLayout::FromMap(const TiledMap& map, LevelLayout& layout, std::string*
       const float px = o.x + o.width / 2, py = o.y + o.height / 2;
       const float column = px / tw;
       const float above = static_cast<float>(height - 1) - py / th;
+      if (!std::isfinite(column) || !std::isfinite(above)) {
+        nw::Log::Warning("Level map: mark {0} has no usable position", o.id);
+        continue;
+      }
       if (o.type == MARK_HERO) {
         out.heroStart = nw::Vec2{column, above};
       } else if (o.type == MARK_SPAWN) {

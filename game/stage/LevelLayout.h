@@ -33,6 +33,10 @@ struct LevelMark {
 
 /// Everything the platform builder needs from a level map.
 struct LevelLayout {
+  /// Largest level read: the game's are 12 cells by 10 rows.
+  static constexpr int32_t MAX_WIDTH = 64;
+  static constexpr int32_t MAX_ROWS = 64;
+
   int32_t width = 0;      ///< cells across
   int32_t totalRows = 0;  ///< rows above the ground
   std::vector<PlatformRun> runs;

@@ -9,6 +9,7 @@
 #include "nw/core/Random.h"
 #include "nw/core/World.h"
 #include "stage/LevelLayout.h"
+#include "stage/LevelRules.h"
 #include "stage/Platform.h"
 #include "stage/SpawnPoint.h"
 
@@ -98,6 +99,11 @@ bool PlatformBuilder::LoadMap() {
   std::string error;
   if (!LevelLayout::FromMap(*map, layout, &error)) {
     nw::Log::Error("PlatformBuilder: level map {0}: {1}", _Map, error);
+    return false;
+  }
+  // A level that breaks the rules would leave the hero falling for ever or with nothing to collect.
+  if (!LevelRules::Validate(layout, &error)) {
+    nw::Log::Error("PlatformBuilder: level map {0} is refused: {1}", _Map, error);
     return false;
   }
   BuildFromLayout(layout);

@@ -105,6 +105,50 @@ TEST(TiledMap, HugeCountsDoNotOverflow) {
   EXPECT_EQ(map.tilesets[2].StartId, INT32_MAX);
 }
 
+// The lowest tile width over a map tile width of -1 once killed the game with a division trap.
+TEST(TiledMap, TheLowestSizeOverMinusOneDoesNotTrap) {
+  TiledMap map;
+  map.tilewidth = map.tileheight = -1;
+  map.tilesets = {Set("min", 0, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN)};
+  map.Init();
+  EXPECT_EQ(map.tilesets[0].TileCountX, INT32_MAX);
+  EXPECT_EQ(map.tilesets[0].TileCountY, INT32_MAX);
+  EXPECT_EQ(map.tilesets[0].tilecount, 1);
+}
+
+// Hand-made maps: numbers that wrapped or left a float's range, and texts past the reader's limits,
+// are refused with a reason instead of read.
+TEST(TiledMap, HostileMapsAreRefusedWithTheLimitTheyPass) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* why;
+  };
+  std::string manyLayers;
+  for (size_t i = 0; i <= TiledMap::MAX_LAYERS; ++i) manyLayers += i ? ",{}" : "{}";
+  const Case cases[] = {
+      {"unsigned 64-bit size", R"({"tilewidth":18446744073709551615})", "tilewidth out of range"},
+      {"unsigned 64-bit tile id", R"({"layers":[{"data":[18446744073709551615]}]})", "bad tile id"},
+      {"position beyond a float", R"({"layers":[{"objects":[{"y":1e39}]}]})", "y out of range"},
+      {"property nested deep",
+       R"({"properties":[{"name":"p","value":)" + std::string(200000, '[') + std::string(200000, ']') + "}]}",
+       "nested deeper than 32 levels"},
+      {"too many layers", R"({"layers":[)" + manyLayers + "]}", "more than 256 layers"},
+      {"a name too long",
+       R"({"layers":[{"name":")" + std::string(TiledMap::MAX_TEXT_BYTES + 1, 'n') + "\"}]}",
+       "longer than 65536 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiledMap map;
+    map.width = 7;
+    std::string error;
+    EXPECT_FALSE(TiledMap::Parse(c.text, map, &error));
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    EXPECT_EQ(map.width, 7) << "the map is left as it was";
+  }
+}
+
 class TiledFile : public ::testing::Test {
  protected:
   std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "fixtures";

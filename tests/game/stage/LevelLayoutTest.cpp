@@ -2,6 +2,8 @@
 // properties, on a small map saved in the editor's own layout.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "StageFixture.h"
 #include "framework/TiledMap.h"
 #include "stage/LevelLayout.h"
@@ -120,6 +122,31 @@ TEST(LevelLayout, EdgeRunsContinueOnlyWhenTheOtherSideHasAPlatform) {
   const auto inner = layout.RunsOfRow(1);
   ASSERT_EQ(inner.size(), 1u);
   EXPECT_FALSE(inner[0].continuesLeft || inner[0].continuesRight);
+}
+
+// A mark whose position is not a number once became a row number by converting NaN to an integer.
+TEST(LevelLayout, MarksWithoutAUsablePositionAreSkipped) {
+  TiledMap map = MapOf({"......", "######"});
+  TiledLayer marks;
+  marks.name = TiledLayer::NAME_MARKS;
+  auto mark = [](const char* type, float y, float height) {
+    TiledObject o;
+    o.type = type;
+    o.name = "coin";
+    o.x = 24;
+    o.y = y;
+    o.height = height;
+    return o;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  marks.objects = {mark(LevelLayout::MARK_SPAWN, inf, -inf), mark(LevelLayout::MARK_HERO, inf, 0),
+                   mark(LevelLayout::MARK_SPAWN, 16, 0)};
+  map.layers.push_back(marks);
+  LevelLayout layout;
+  ASSERT_TRUE(LevelLayout::FromMap(map, layout));
+  EXPECT_FALSE(layout.heroStart.has_value());
+  ASSERT_EQ(layout.spawns.size(), 1u);
+  EXPECT_FLOAT_EQ(layout.spawns[0].height, 0.5f);
 }
 
 TEST(LevelLayout, MapsWithoutAUsableTerrainLayerAreRefused) {

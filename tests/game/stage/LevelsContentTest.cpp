@@ -1,6 +1,7 @@
 // The game's own levels and stage templates: every level map loads, has a hero start, a full ground and
 // spawn points for every spawner in every window of rows, and every platform of every window can be
-// reached from the hero's start with the hero's jumps; every stage template builds.
+// reached from the hero's start with the hero's jumps (the rules of LevelRules, which every load checks);
+// every stage template builds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "nw/core/GameObject.h"
 #include "nw/core/World.h"
 #include "stage/LevelLayout.h"
+#include "stage/LevelRules.h"
 #include "stage/PlatformBuilder.h"
 #include "stage/SecretPath.h"
 #include "stage/StageControl.h"
@@ -31,97 +33,11 @@ std::vector<std::string> LevelFiles() {
   return out;
 }
 
-/// Platforms of one window (slot 0 = the ground, slots 1..5 the shown rows) as cyclic runs of cells, and
-/// which of them the hero can reach: a jump through an opening two cells wide onto the platform beside
-/// it, one row up (a single jump) or two (the double jump), and falling off a platform's end.
-class WindowReach {
- public:
-  WindowReach(const LevelLayout& level, int start) : width_(level.width) {
-    for (int k = 0; k <= PlatformBuilder::SHOWN_ROWS; ++k) {
-      const int row = k == 0 ? 0 : (start + k - 1) % level.totalRows + 1;
-      std::vector<bool> cells(static_cast<size_t>(width_));
-      for (int c = 0; c < width_; ++c) cells[static_cast<size_t>(c)] = level.IsPlatform(row, c);
-      slots_.push_back(cells);
-    }
-  }
-  struct Run {
-    int slot, first, length;
-    bool operator<(const Run& o) const { return std::tie(slot, first) < std::tie(o.slot, o.first); }
-  };
-  std::vector<Run> Runs(int slot) const {
-    const auto& cells = slots_[static_cast<size_t>(slot)];
-    std::vector<Run> out;
-    if (std::all_of(cells.begin(), cells.end(), [](bool b) { return b; })) return {{slot, 0, width_}};
-    int start = 0;
-    while (cells[static_cast<size_t>(start)]) ++start;  // an empty cell: no run crosses it
-    for (int i = 1; i <= width_;) {
-      const int c = (start + i) % width_;
-      if (!At(slot, c)) {
-        ++i;
-        continue;
-      }
-      int n = 0;
-      while (n < width_ && At(slot, c + n)) ++n;
-      out.push_back({slot, c, n});
-      i += n;
-    }
-    return out;
-  }
-  /// The runs the hero reaches from where it lands when it starts at (column, height) cells.
-  std::set<Run> Reachable(nw::Vec2 heroStart) const {
-    std::set<Run> seen;
-    std::vector<Run> todo;
-    const int col = static_cast<int>(heroStart.x);
-    for (int k = std::min(static_cast<int>(heroStart.y), PlatformBuilder::SHOWN_ROWS); k >= 0 && todo.empty();
-         --k)
-      for (const Run& r : Runs(k))
-        if (Covers(r, col) || Covers(r, col - 1)) todo.push_back(r);
-    seen.insert(todo.begin(), todo.end());
-    while (!todo.empty()) {
-      const Run a = todo.back();
-      todo.pop_back();
-      for (const Run& b : Next(a))
-        if (seen.insert(b).second) todo.push_back(b);
-    }
-    return seen;
-  }
-
- private:
-  bool At(int slot, int c) const { return slots_[static_cast<size_t>(slot)][static_cast<size_t>(Wrap(c))]; }
-  int Wrap(int c) const { return ((c % width_) + width_) % width_; }
-  bool Covers(const Run& r, int c) const { return Wrap(c - r.first) < r.length; }
-  std::vector<Run> Next(const Run& a) const {
-    std::vector<Run> out;
-    for (int up = 1; up <= 2 && a.slot + up <= PlatformBuilder::SHOWN_ROWS; ++up) {
-      const int top = a.slot + up;
-      for (const Run& b : Runs(top))
-        for (int side : {-1, 1}) {
-          // The opening beside b: its first cell (where the hero jumps from) and the one beyond.
-          const int edge = side < 0 ? b.first - 1 : b.first + b.length;
-          const int beyond = edge + side;
-          bool open = Covers(a, edge);
-          for (int s = a.slot + 1; s <= top && open; ++s) open = !At(s, edge) && !At(s, beyond);
-          if (open) {
-            out.push_back(b);
-            break;
-          }
-        }
-    }
-    for (int col : {a.first - 1, a.first + a.length})
-      for (int k = a.slot - 1; k >= 0; --k) {
-        const auto runs = Runs(k);
-        auto hit = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return Covers(r, col); });
-        if (hit != runs.end()) {
-          out.push_back(*hit);
-          break;
-        }
-      }
-    return out;
-  }
-
-  int width_;
-  std::vector<std::vector<bool>> slots_;
-};
+std::string Join(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
 
 class Levels : public stagetest::StageFixture {
  protected:
@@ -152,39 +68,20 @@ TEST_F(Levels, OneMapPerStageSetupWithItsOwnTheme) {
 
 TEST_F(Levels, EachHasAHeroStartAFullGroundAndOpeningsTheHeroFitsThrough) {
   for (const auto& file : LevelFiles()) {
-    SCOPED_TRACE(file);
     const LevelLayout level = Read(file);
-    ASSERT_TRUE(level.heroStart.has_value());
-    EXPECT_GE(level.heroStart->x, 0);
-    EXPECT_LE(level.heroStart->x, static_cast<float>(level.width));
-    for (int c = 0; c < level.width; ++c) EXPECT_TRUE(level.IsPlatform(0, c)) << "ground cell " << c;
-    for (int row = 1; row <= level.totalRows; ++row) {
-      bool anyGap = false;
-      for (int c = 0; c < level.width; ++c) {
-        if (level.IsPlatform(row, c)) continue;
-        anyGap = true;
-        EXPECT_TRUE(!level.IsPlatform(row, c - 1) || !level.IsPlatform(row, c + 1))
-            << "row " << row << " has a gap of one cell at column " << c;
-      }
-      EXPECT_TRUE(anyGap) << "row " << row << " closes the way up";
-    }
+    EXPECT_TRUE(LevelRules::GroundAndStartProblems(level).empty())
+        << file << ":\n"
+        << Join(LevelRules::GroundAndStartProblems(level));
+    EXPECT_TRUE(LevelRules::RowProblems(level).empty()) << file << ":\n"
+                                                        << Join(LevelRules::RowProblems(level));
   }
 }
 
 TEST_F(Levels, EveryWindowHasSpawnPointsForEverySpawner) {
   for (const auto& file : LevelFiles()) {
     const LevelLayout level = Read(file);
-    for (int start = 0; start < level.totalRows; ++start) {
-      std::map<std::string, int> count;
-      for (const LevelMark& m : level.spawns) {
-        const bool shown = m.row == 0 || (m.row - 1 - start + level.totalRows) % level.totalRows < 5;
-        if (shown) ++count[m.group];
-      }
-      EXPECT_GE(count["coin"], 2) << file << " window " << start << ": coins need a second point to move to";
-      EXPECT_GE(count["treasure"], 1) << file << " window " << start;
-      EXPECT_GE(count["shadow_killer"], 1) << file << " window " << start;
-      EXPECT_EQ(count.size(), 3u) << file << ": only the three spawner groups";
-    }
+    EXPECT_TRUE(LevelRules::SpawnProblems(level).empty()) << file << ":\n"
+                                                          << Join(LevelRules::SpawnProblems(level));
   }
 }
 
@@ -192,14 +89,8 @@ TEST_F(Levels, EveryPlatformOfEveryWindowIsWithinTheHerosReach) {
   for (const auto& file : LevelFiles()) {
     const LevelLayout level = Read(file);
     ASSERT_TRUE(level.heroStart.has_value()) << file;
-    for (int start = 0; start < level.totalRows; ++start) {
-      const WindowReach window(level, start);
-      const auto reached = window.Reachable(*level.heroStart);
-      for (int slot = 0; slot <= PlatformBuilder::SHOWN_ROWS; ++slot)
-        for (const auto& run : window.Runs(slot))
-          EXPECT_TRUE(reached.count(run)) << file << " window " << start << ": the platform at column "
-                                          << run.first << " of slot " << slot << " cannot be reached";
-    }
+    EXPECT_TRUE(LevelRules::ReachProblems(level).empty()) << file << ":\n"
+                                                          << Join(LevelRules::ReachProblems(level));
   }
 }
 

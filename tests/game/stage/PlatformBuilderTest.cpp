@@ -152,15 +152,20 @@ TEST_F(Rows, BuildPutsEachPlatformIntoItsRowAtItsGridPlace) {
   EXPECT_EQ(tooHigh->Object().Parent(), root) << "rows above the level's total are left alone";
 }
 
-/// The small map of the fixtures, built into a level.
+/// The small map of the fixtures, built into a level as LoadMap builds it. The map is too small to keep
+/// the level rules a load checks (LevelRulesTest), so it is read and built here directly.
 struct MapLevel : stagetest::StageFixture {
   MapLevel() {
-    Write("levels/small.json", stagetest::ReadFile(stagetest::Fixtures() / "small_level.json"));
+    TiledMap map;
+    std::string error;
+    EXPECT_TRUE(TiledMap::Parse(stagetest::ReadFile(stagetest::Fixtures() / "small_level.json"), map, &error))
+        << error;
+    map.Init();
+    LevelLayout layout;
+    EXPECT_TRUE(LevelLayout::FromMap(map, layout, &error)) << error;
     root = World().CreateObject("Level");
-    root->SetActive(false);
     builder = root->AddComponent<PlatformBuilder>();
-    builder->_Map = "levels/small.json";
-    root->SetActive(true);  // builds from the map when first created
+    builder->BuildFromLayout(layout);
   }
   nw::GameObject* root = nullptr;
   PlatformBuilder* builder = nullptr;
