@@ -53,6 +53,22 @@ const Json* Content::ReadJson(const std::string& path, std::string* error) {
   return raw;
 }
 
+namespace {
+// A bare name ("nightwick") is what a shell passes when it found the program on PATH: the program's
+// folder is then not the working folder, so ask the system where the running program is.
+fs::path ProgramDir(const fs::path& executable) {
+  std::error_code ec;
+  if (executable.empty()) return fs::current_path(ec);
+#if defined(__linux__)
+  if (!executable.has_parent_path()) {
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && self.is_absolute()) return self.parent_path();
+  }
+#endif
+  return fs::absolute(executable, ec).parent_path();
+}
+}  // namespace
+
 Content Content::Discover(const fs::path& executable, const std::string& appFolder) {
   std::error_code ec;
   auto fromEnv = [](const char* name) -> std::optional<fs::path> {
@@ -60,14 +76,14 @@ Content Content::Discover(const fs::path& executable, const std::string& appFold
     if (v && *v) return fs::path(v);
     return std::nullopt;
   };
-  const fs::path exeDir =
-      executable.empty() ? fs::current_path(ec) : fs::absolute(executable, ec).parent_path();
+  const fs::path exeDir = ProgramDir(executable);
   const fs::path shared = appFolder.empty() ? fs::path() : exeDir / ".." / "share" / appFolder;
   std::vector<fs::path> contentCandidates = {exeDir / "content"};
+  // An installed program reads what was installed with it, even on the machine that built it.
+  if (!shared.empty()) contentCandidates.push_back(shared / "content");
 #ifdef NW_SOURCE_DIR
   contentCandidates.push_back(fs::path(NW_SOURCE_DIR) / "content");
 #endif
-  if (!shared.empty()) contentCandidates.push_back(shared / "content");
   fs::path content = contentCandidates.front();
   if (auto env = fromEnv("NW_CONTENT_DIR")) {
     content = *env;

@@ -66,6 +66,29 @@ TEST(Identity, InstalledAssetsAreFoundInTheProgramsShareFolder) {
   EXPECT_EQ(nw::Content::Discover(exe, "").AssetDir(), fs::weakly_canonical(tmp.path / "bin" / "assets"));
 }
 
+TEST(Identity, AnInstalledProgramReadsItsInstalledContentBeforeTheSourceTree) {
+  // The build machine still has the source tree the program was built from; an installed copy must
+  // not read that (perhaps newer) content instead of its own.
+  TempDir tmp;
+  ScopedEnv content("NW_CONTENT_DIR", nullptr);
+  fs::create_directories(tmp.path / "bin");
+  fs::create_directories(tmp.path / "share" / "demo-data" / "content" / "scenes");
+  EXPECT_EQ(nw::Content::Discover(tmp.path / "bin" / "demo-app", "demo-data").ContentDir(),
+            fs::weakly_canonical(tmp.path / "share" / "demo-data" / "content"));
+}
+
+TEST(Identity, AProgramFoundOnThePathLooksBesideItselfNotInTheWorkingFolder) {
+  // A shell that finds the program on PATH passes only its bare name.
+  TempDir tmp;
+  ScopedEnv assets("NW_ASSET_DIR", nullptr);
+  const fs::path before = fs::current_path();
+  fs::current_path(tmp.path);
+  const fs::path found = nw::Content::Discover("demo-app", "demo-data").AssetDir();
+  fs::current_path(before);
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(found, fs::weakly_canonical(self.parent_path() / "assets"));
+}
+
 TEST(Identity, ScreenshotsAreNamedAfterTheProgram) {
   const std::string name = nw::UserScreenshotName("demo-app", 1'700'000'000);
   EXPECT_TRUE(std::regex_match(name, std::regex(R"(demo-app-\d{8}-\d{6}\.png)"))) << name;
