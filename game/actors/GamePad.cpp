@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "data/GameConfigs.h"
 #include "framework/Singleton.h"
 #include "nw/core/Engine.h"
 #include "nw/core/Time.h"
@@ -13,9 +14,17 @@ namespace nightwick {
 
 namespace {
 
-bool AnyHeld(const nw::Input& input, std::initializer_list<SDL_Scancode> keys) {
-  for (SDL_Scancode k : keys)
-    if (input.KeyHeld(k)) return true;
+// Whether a key bound to the action is down (bindings live in the settings; see GameConfigs).
+bool ActionHeld(const nw::Input& input, GameAction action) {
+  for (int32_t k : GameConfigs::Keys(action))
+    if (k > 0 && input.KeyHeld(static_cast<SDL_Scancode>(k))) return true;
+  return false;
+}
+
+bool AnyActionKeyPressed(const nw::Input& input) {
+  for (GameAction action : {GameAction::LEFT, GameAction::RIGHT, GameAction::JUMP})
+    for (int32_t k : GameConfigs::Keys(action))
+      if (k > 0 && input.KeyPressed(static_cast<SDL_Scancode>(k))) return true;
   return false;
 }
 
@@ -90,15 +99,15 @@ void GamePad::OnFixedUpdate() {
   if (const nw::Input* input = GetEngine().Get<nw::Input>()) {
     const bool phone = input->IsPhoneOrTablet();
     if (!phone) {
-      if (AnyHeld(*input, {SDL_SCANCODE_A, SDL_SCANCODE_LEFT}))
+      if (ActionHeld(*input, GameAction::LEFT))
         SetCommand(COMMAND_TYPE::MOVE, -1);
-      else if (AnyHeld(*input, {SDL_SCANCODE_D, SDL_SCANCODE_RIGHT}))
+      else if (ActionHeld(*input, GameAction::RIGHT))
         SetCommand(COMMAND_TYPE::MOVE, 1);
     }
     // Controllers steer like the keyboard; held keys win.
     const nw::Controllers& pads = input->Pads();
     if (GetCommand(COMMAND_TYPE::MOVE) == 0) SetCommand(COMMAND_TYPE::MOVE, Sign(pads.Horizontal()));
-    if (pads.Jump().held) ++_jumpCounter;
+    if (pads.Button(static_cast<SDL_GameControllerButton>(GameConfigs::PadJump())).held) ++_jumpCounter;
 
     // Touches in the order they began, so the last finger in the move area wins; lifted fingers no
     // longer press anything.
@@ -107,7 +116,7 @@ void GamePad::OnFixedUpdate() {
         testPosition(touch.position);
     if (!phone) {
       if (input->MouseButton().held) testPosition(input->MousePosition());
-      if (AnyHeld(*input, {SDL_SCANCODE_W, SDL_SCANCODE_SPACE, SDL_SCANCODE_UP})) ++_jumpCounter;
+      if (ActionHeld(*input, GameAction::JUMP)) ++_jumpCounter;
     }
     updateButtonsShown(*input);
   }
@@ -137,9 +146,7 @@ void GamePad::updateButtonsShown(const nw::Input& input) {
     case nw::InputDevice::KeyboardMouse:
       // The mouse plays the on-screen buttons like a finger; a key press puts them away again.
       if (input.MouseButton().pressed) _mouseInUse = true;
-      for (SDL_Scancode k : {SDL_SCANCODE_A, SDL_SCANCODE_D, SDL_SCANCODE_W, SDL_SCANCODE_SPACE,
-                             SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP})
-        if (input.KeyPressed(k)) _mouseInUse = false;
+      if (AnyActionKeyPressed(input)) _mouseInUse = false;
       _buttonsShown = _mouseInUse;
       break;
   }

@@ -4,8 +4,9 @@
 // on-screen left, right and jump buttons (UI images) pressed or released. The touch areas are UI
 // rectangles tested against the raw pointer positions, so they may be larger than the pictures. The
 // buttons are drawn only while the player uses touch (or the mouse on them); keys and controllers hide them.
-// One press of the jump input yields at most one jump: the hero consumes it, and the next jump needs a new
-// press.
+// Keys and the controller's jump button follow the bindings of the settings, read every step so a change
+// takes effect at once. One press of the jump input yields at most one jump: the hero consumes it, and the
+// next jump needs a new press.
 #include <map>
 #include <span>
 #include <string>

@@ -20,9 +20,11 @@
 #include "nw/core/SceneManager.h"
 #include "nw/input/Input.h"
 #include "nw/prefs/PreferenceStore.h"
+#include "nw/render/Renderer.h"
 #include "nw/tween/Tweens.h"
 #include "services/AdsManager.h"
 #include "services/ReplayService.h"
+#include "ui/ScreenStack.h"
 
 namespace nightwick {
 
@@ -99,6 +101,9 @@ void GameApplication::BeforeEverything() {
   ReplayService::Instance().InitService();
   GamePlayCommands::RegisterAll(GetWorld());
   GameConfigs::Init(engine);
+  // A window the player made fullscreen in the settings opens fullscreen.
+  if (GameConfigs::Fullscreen().value_or(false))
+    if (nw::Renderer* renderer = engine.Get<nw::Renderer>()) renderer->SetFullscreen(true);
   if (keyed) CurrentAccount().load();
 }
 
@@ -128,8 +133,11 @@ void GameApplication::ActivateNextSceneOnLoad(bool allow) {
 }
 
 void GameApplication::OnUpdate() {
+  // Escape (or the back key) closes the screen on top; with nothing left to close it quits.
   if (const nw::Input* input = GetEngine().Get<nw::Input>())
-    if (input->KeyHeld(SDL_SCANCODE_ESCAPE) || input->KeyHeld(SDL_SCANCODE_AC_BACK)) GetEngine().Quit();
+    if ((input->KeyPressed(SDL_SCANCODE_ESCAPE) || input->KeyPressed(SDL_SCANCODE_AC_BACK)) &&
+        !ScreenStack::BackUsedThisFrame(GetWorld()))
+      GetEngine().Quit();
 
   if (!_loadOperation) return;
   if (_loadCallback) {

@@ -60,7 +60,7 @@ class GameApplication : public nw::Component {
 
   /// Survive or remove itself; commands, the starting hero, start-up, and a --level run.
   void OnCreate() override;
-  /// Escape (or the back key) held quits; watches the scene load.
+  /// Escape (or the back key) quits when no screen took it; watches the scene load.
   void OnUpdate() override;
   /// Takes its commands and settings binding away with it.
   void OnDestroy() override;

@@ -1,76 +1,60 @@
 #pragma once
-// The controller of the "Home" scene. It turns the home screen's events into opening the shop, the
-// stage select and the ranking screens, switching sound and starting a run. Until those screens are
-// placed it also dresses the scene: the scenery of the first stage behind, the title in the player's
-// language, and a play button that starts the first stage the way the stage select does.
+// The controller of the "Home" scene. It shows the home screen over the scenery of the first stage and
+// turns the screens' events into opening the stage select, the hero shop, the records and the settings,
+// switching sound and starting a run. The screens are placed in the scene; the controller hands them the
+// player's saved data, which lives with the application object above them.
 #include <string>
 #include <vector>
 
 #include "app/SceneControl.h"
 #include "nw/core/Fields.h"
 #include "nw/core/Handle.h"
-#include "nw/core/Signal.h"
 
 namespace nw {
 class GameObject;
 }
-namespace nw::ui {
-class Button;
-class Image;
-}  // namespace nw::ui
 
 namespace nightwick {
+
+class UIBase;
 
 /// Scene controller of "Home"; see the file comment.
 class HomeScene : public SceneControl {
  public:
   /// The scene this controller runs.
   static constexpr const char* SceneName = "Home";
-  /// The level the play button starts.
-  static constexpr int32_t PLAY_BUTTON_LEVEL = 0;
 
   /// The scene name above.
   std::string SCENE_TYPE() const override { return SceneName; }
 
-  /// Registers (through the base), hooks the play button and gives it the key and pad focus.
-  void OnEnable() override;
-  /// Unhooks the play button, then unregisters (through the base).
-  void OnDisable() override;
-
-  /// Sound toggle, play, shop, ranking and stage select.
+  /// Sound toggle, play, shop, ranking, stage select and settings.
   bool OnEvent(ILumEvent& event) override;
   /// "Event.UI.Sound.Toggle", "Event.UI.PlayGame", "Event.UI.Shop", "Event.UI.Ranking",
-  /// "Event.UI.GameMode".
+  /// "Event.UI.GameMode", "Event.UI.Settings".
   std::vector<std::string> InterestedEvents() const override;
 
   /// The scenery made behind the menu, or nullptr.
   nw::GameObject* Scenery() const;
 
-  /// What the play button does: the first stage becomes the selected level, then "Event.UI.PlayGame".
-  void PlayFirstStage();
-
-  /// Serialized fields (after the scene control's): "_activeRankingUI", "_activeShopUI", "_gameModeUI",
-  /// "_Scenery", "_Logo", "_LogoChinese", "_LogoEnglish", "_PlayButton".
+  /// Serialized fields (after the scene control's): "_homeUI", "_activeRankingUI", "_activeShopUI",
+  /// "_gameModeUI", "_settingsUI", "_Scenery".
   static void DescribeFields(nw::FieldTable<HomeScene>& t);
 
-  nw::Handle<nw::GameObject> _activeRankingUI;  ///< the ranking screen placed in the scene
-  nw::Handle<nw::GameObject> _activeShopUI;     ///< the hero shop placed in the scene
-  nw::Handle<nw::GameObject> _gameModeUI;       ///< the stage select placed in the scene
-  nw::TemplateRef _Scenery;                     ///< scenery drawn behind the menu
-  nw::Handle<nw::ui::Image> _Logo;              ///< the title
-  std::string _LogoChinese = "ui_logo_cn";      ///< title sprite for Chinese
-  std::string _LogoEnglish = "ui_logo_en";      ///< title sprite for every other language
-  nw::Handle<nw::ui::Button> _PlayButton;       ///< starts the first stage
+  nw::Handle<UIBase> _homeUI;           ///< the main menu placed in the scene
+  nw::Handle<UIBase> _activeRankingUI;  ///< the records screen placed in the scene
+  nw::Handle<UIBase> _activeShopUI;     ///< the hero shop placed in the scene
+  nw::Handle<UIBase> _gameModeUI;       ///< the stage select placed in the scene
+  nw::Handle<UIBase> _settingsUI;       ///< the settings screen placed in the scene
+  nw::TemplateRef _Scenery;             ///< scenery drawn behind the menu
 
  protected:
-  /// The common start (music), then the scenery and the title.
+  /// The common start (music), then the scenery, the screens' saved data and the home screen.
   void onStartScene() override;
 
  private:
-  void openScreen(nw::GameObject* screen, const char* what);
+  void openScreen(nw::Handle<UIBase>& screen, const char* what);
 
   nw::Handle<nw::GameObject> _scenery;
-  nw::Connection _playListener;
 };
 
 }  // namespace nightwick

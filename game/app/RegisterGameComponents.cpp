@@ -1,5 +1,5 @@
-// The game's component types in a fixed order: actors and helpers, the hero and sprite services, then
-// the application, scene controllers, settings and audio.
+// The game's component types in a fixed order: actors and helpers, the hero and sprite services, the
+// stage, the screens, then the application, scene controllers, settings and audio.
 #include "app/RegisterGameComponents.h"
 
 #include "actors/GameCounter.h"
@@ -21,11 +21,13 @@ namespace nightwick {
 void RegisterActorComponents(nw::ComponentRegistry& registry);
 void RegisterHeroComponents(nw::ComponentRegistry& registry);
 void RegisterStageComponents(nw::ComponentRegistry& registry);
+void RegisterUIComponents(nw::ComponentRegistry& registry);
 
 void RegisterGameComponents(nw::ComponentRegistry& registry) {
   RegisterActorComponents(registry);
   RegisterHeroComponents(registry);
   RegisterStageComponents(registry);
+  RegisterUIComponents(registry);
   registry.Register<GameApplication>("GameApplication");
   registry.Register<SceneControl>("SceneControl");
   registry.Register<LoadingScene, SceneControl>("LoadingScene");

@@ -7,7 +7,8 @@
 
 namespace nightwick {
 
-/// The catalogue of UI event names (bodies are nothing unless noted).
+/// The catalogue of the run's UI event names (bodies are nothing unless noted). The home screens'
+/// events are constants of the screens that fire them (HomeUI, GameModeUI, SettingsUI).
 struct UIEvents {
   static constexpr const char* EVENT_RETRY_BY_MONEY = "Event.UI.Retry.By.Money";
   static constexpr const char* EVENT_RETRY_BY_ADS = "Event.UI.Retry.By.Ads";
@@ -19,13 +20,6 @@ struct UIEvents {
   static constexpr const char* EVENT_SHARE = "Event.UI.Share";
   static constexpr const char* EVENT_PAUSE = "Event.UI.Pause";
   static constexpr const char* EVENT_RESUME = "Event.UI.Resume";
-  static constexpr const char* EVENT_SHOP = "Event.UI.Shop";
-  /// Body: the new on/off boolean.
-  static constexpr const char* EVENT_SOUND_TOGGLE = "Event.UI.Sound.Toggle";
-  static constexpr const char* EVENT_GAME_MODE = "Event.UI.GameMode";
-  /// Body: the level number (int32).
-  static constexpr const char* EVENT_PLAY_GAME = "Event.UI.PlayGame";
-  static constexpr const char* EVENT_RANKING = "Event.UI.Ranking";
 
   /// "UIEvents.<screenType>.<state member name>", e.g. "UIEvents.HomeUI.SHOW_READY".
   static std::string Event(std::string_view screenType, UIEventEnum state) {

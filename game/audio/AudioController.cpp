@@ -39,13 +39,25 @@ void AudioController::OnDisable() {
 }
 
 std::vector<std::string> AudioController::InterestedEvents() const {
-  return {GameConfigEvents::ENABLE_SOUND};
+  return {GameConfigEvents::ENABLE_SOUND, GameConfigEvents::MUSIC_VOLUME};
 }
 
 bool AudioController::OnEvent(ILumEvent& event) {
-  if (event.Name() == GameConfigEvents::ENABLE_SOUND)
+  if (event.Name() == GameConfigEvents::ENABLE_SOUND) {
     if (const auto enable = event.Body().As<bool>()) OnSoundOnUpdate(*enable);
+  } else if (event.Name() == GameConfigEvents::MUSIC_VOLUME) {
+    // The music playing follows the slider at once; effects take the new volume when they next play.
+    if (KetAudioSource* music = _BGMSource.Get()) music->SetVolumn(_musicVolume * musicScale());
+  }
   return true;
+}
+
+float AudioController::musicScale() {
+  return static_cast<float>(GameConfigs::MusicVolume()) / static_cast<float>(GameConfigs::MAX_VOLUME);
+}
+
+float AudioController::effectsScale() {
+  return static_cast<float>(GameConfigs::EffectsVolume()) / static_cast<float>(GameConfigs::MAX_VOLUME);
 }
 
 KetAudioSource* AudioController::makePlayer() {
@@ -97,6 +109,7 @@ void AudioController::PlaySound(SoundEnum sound, bool loop) {
     free->SetSoundId(sound);
     pool.emplace_back(free);
   }
+  free->SetVolumn(effectsScale());
   free->Play(loop ? 1 : 0);
 }
 
@@ -106,7 +119,8 @@ void AudioController::PlayMusic(MusicEnum music, bool loop, float volumn) {
   KetAudioSource* player = musicPlayer();
   if (!player) return;
   player->SetMusicId(music);
-  player->SetVolumn(volumn);
+  _musicVolume = volumn;
+  player->SetVolumn(volumn * musicScale());
   player->Play(loop ? 1 : 0);
 }
 

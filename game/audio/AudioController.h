@@ -42,7 +42,8 @@ class AudioController : public nw::Component, public ILumEventObserverEx {
   /// Keeps the first controller (surviving scene loads), takes the sound switch from the settings and
   /// makes the music player; a later copy removes itself.
   void OnCreate() override;
-  /// Listens to the sound setting while enabled ("Event.GameConfig.Enable.Sound" switches the sound).
+  /// Listens to the sound setting while enabled ("Event.GameConfig.Enable.Sound" switches the sound,
+  /// "Event.GameConfig.Music.Volume" sets the playing music's volume).
   void OnEnable() override;
   /// Stops listening.
   void OnDisable() override;
@@ -63,11 +64,11 @@ class AudioController : public nw::Component, public ILumEventObserverEx {
   /// The same as SetEnableSound.
   void OnSoundOnUpdate(bool enable) { SetEnableSound(enable); }
 
-  /// Plays a sound effect on a free player of its pool (a new one when all are busy); nothing while
-  /// the switch is off.
+  /// Plays a sound effect on a free player of its pool (a new one when all are busy) at the effects
+  /// volume of the settings; nothing while the switch is off.
   void PlaySound(SoundEnum sound, bool loop = false);
-  /// Starts a music on the music player at `volumn` (0..1); nothing (CurrentBGM unchanged) while the
-  /// switch is off.
+  /// Starts a music on the music player at `volumn` (0..1) scaled by the music volume of the settings
+  /// (which it follows while playing); nothing (CurrentBGM unchanged) while the switch is off.
   void PlayMusic(MusicEnum music, bool loop, float volumn);
   /// Stops the music player.
   void StopMuisc();
@@ -93,11 +94,15 @@ class AudioController : public nw::Component, public ILumEventObserverEx {
   KetAudioSource* makePlayer();
   /// Makes the music player if it is missing.
   KetAudioSource* musicPlayer();
+  /// The settings' volumes as factors 0..1.
+  static float musicScale();
+  static float effectsScale();
 
   nw::Handle<KetAudioSource> _BGMSource;
   MusicEnum _currentBGM = MusicEnum::NONE;
   std::map<SoundEnum, std::vector<nw::Handle<KetAudioSource>>> soundSources;
   bool _enableSound = true;
+  float _musicVolume = 1;  // the volume the music was asked for, before the setting's scale
 };
 
 }  // namespace nightwick

@@ -1,6 +1,7 @@
 #include "stage/CameraControl.h"
 
 #include "actors/HeroActor.h"
+#include "data/GameConfigs.h"
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
 #include "nw/core/Log.h"
@@ -66,7 +67,8 @@ void CameraControl::focusOnTarget2(nw::GameObject& target) {
 
 void CameraControl::ShakeCamera(float strength) {
   nw::Tweens* tweens = nw::Tweens::Of(GetEngine());
-  if (!tweens) return;
+  // Players who get queasy switch it off in the settings.
+  if (!tweens || !GameConfigs::ScreenShake()) return;
   _follow.Kill();
   _shake.Kill(true);
   _shake = tweens->ShakePosition(Object(), FOLLOW_TIME, {0, _shakeStrength * strength, 0}, 10, 90, false)

@@ -31,6 +31,7 @@ class CameraControl : public nw::Component {
 
   /// Shakes the camera along y for 0.1 s with amplitude `_shakeStrength` × `strength` (the hero's
   /// landing calls it with fall time × 0.25). Following pauses for the shake so the two never fight.
+  /// Nothing while the screen-shake setting is off.
   void ShakeCamera(float strength);
   /// The followed object, or nullptr.
   nw::GameObject* FocusTarget() const { return _focusTarget.Get(); }

@@ -77,6 +77,9 @@ def controller(hero):
              "transitions": [{"to": "Idle", "exitTime": 1}]},
             {"name": "Transform", "clip": "idle", "report": ["enter", "exit"],
              "transitions": [{"to": "Run", "exitTime": 1}]},
+            # The shop plays these: the hero in battle runs, the others stand.
+            {"name": "Selected", "clip": "run"},
+            {"name": "Unselected", "clip": "idle"},
         ],
         "anyState": [
             {"to": "Dead", "when": ["Dead"]},

@@ -10,6 +10,7 @@
 #include "nw/core/GameObject.h"
 #include "nw/core/Log.h"
 #include "nw/render/SpriteRenderer.h"
+#include "nw/render/SpriteTarget.h"
 #include "nw/render/Tintable.h"
 
 namespace nw {
@@ -325,7 +326,11 @@ void Animator::Bind(LayerRun& run) {
     b.object = o;
     if (!o) continue;
     if (track.property == ClipProperty::Sprite) {
-      b.renderer = o->GetComponent<SpriteRenderer>();
+      // Sprite renderers and UI images alike, so a widget can show a character's frames.
+      if (SpriteTarget* t = o->GetComponent<SpriteTarget>()) {
+        b.renderer = ComponentOf(*t);
+        b.sprited = t;
+      }
     } else if (track.property == ClipProperty::Color || track.property == ClipProperty::Alpha) {
       // Sprites and UI graphics alike, so a screen's Show/Hide states fade its images and texts.
       if (Tintable* t = o->GetComponent<Tintable>()) {
@@ -362,7 +367,7 @@ void Animator::ApplyPose(LayerRun& run) {
     const size_t k = track.KeyAt(t);
     const float f = Fraction(track, k, t);
     const size_t next = std::min(k + 1, track.times.size() - 1);
-    auto* renderer = static_cast<SpriteRenderer*>(b.renderer.Get());
+    SpriteTarget* renderer = b.renderer ? b.sprited : nullptr;
     Tintable* tinted = b.tint ? b.tinted : nullptr;
     switch (track.property) {
       case ClipProperty::Sprite:

@@ -110,3 +110,33 @@ TEST_F(TintAnim, UnscaledAnimatorFadesUiWhileTheGameIsStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shop cell's hero: frame lists play on a UI image as they do on a sprite renderer.
+TEST_F(TintAnim, FrameListsPlayOnUiImages) {
+  std::string error;
+  const auto frames = nw::ParseAnimatorController(
+      nw::Json::parse(
+          R"({"states": [{"name": "Run", "clip": {"frames": ["run_0", "run_1", "run_2"], "fps": 10}}]})"),
+      "hero", [](const std::string&, std::string&) { return nullptr; }, error);
+  ASSERT_TRUE(frames) << error;
+  auto* canvas = MakeCanvas("ShopUI");
+  auto* hero = Place(canvas, "Hero", {100, 100, 64, 64})->AddComponent<nw::ui::Image>();
+  auto* animator = hero->Object().AddComponent<nw::Animator>();
+  animator->SetController(frames);
+  std::vector<std::string> seen;  // each frame once, in the order shown
+  for (int i = 0; i < 10; ++i) {
+    engine->Frame(0.04);
+    if (seen.empty() || seen.back() != hero->SpriteName()) seen.push_back(hero->SpriteName());
+  }
+  ASSERT_GE(seen.size(), 3u);
+  const std::vector<std::string> cycle = {"run_0", "run_1", "run_2"};
+  const auto first = std::find(cycle.begin(), cycle.end(), seen[0]);
+  ASSERT_NE(first, cycle.end()) << seen[0];
+  for (size_t i = 0; i < seen.size(); ++i)
+    EXPECT_EQ(seen[i], cycle[(static_cast<size_t>(first - cycle.begin()) + i) % cycle.size()])
+        << "frame " << i;
+}
+
+}  // namespace

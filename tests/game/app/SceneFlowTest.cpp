@@ -1,4 +1,4 @@
-// The scene controllers' flow over the real scenes: the home scene's events and play button, a run's
+// The scene controllers' flow over the real scenes: the home scene's events and screens, a run's
 // start (level to stage, difficulty and music, the stage and the hero made from the scene's setups),
 // and time and scene changes around the hero's death, the pause screen and leaving a run.
 #include <set>
@@ -11,11 +11,17 @@
 #include "app/HomeScene.h"
 #include "app/UIEvents.h"
 #include "audio/KetAudioSource.h"
+#include "nw/anim/Animation.h"
 #include "nw/core/GameObject.h"
 #include "nw/ui/Button.h"
+#include "nw/ui/CanvasGroup.h"
 #include "nw/ui/Image.h"
 #include "stage/PlatformBuilder.h"
 #include "support/LogCapture.h"
+#include "ui/GameModeUI.h"
+#include "ui/HomeUI.h"
+#include "ui/ScreenStack.h"
+#include "ui/SettingsUI.h"
 
 namespace apptest {
 namespace {
@@ -329,50 +335,68 @@ INSTANTIATE_TEST_SUITE_P(Events, LeavingARun,
 
 // ---- Home ----
 
-TEST_F(SceneFlowTest, HomeSwitchesSoundAndStartsARunOnPlay) {
+TEST_F(SceneFlowTest, HomeSwitchesSoundAndAChosenStageStartsItsLevel) {
   nightwick::HomeScene* home = dynamic_cast<nightwick::HomeScene*>(Scene());
   ASSERT_NE(home, nullptr);
-  Fire(UIEvents::EVENT_SOUND_TOGGLE, false);
+  Fire(nightwick::HomeUI::EVENT_SOUND_TOGGLE, false);
   EXPECT_FALSE(nightwick::GameConfigs::EnableSound());
-  Fire(UIEvents::EVENT_SOUND_TOGGLE, true);
+  Fire(nightwick::HomeUI::EVENT_SOUND_TOGGLE, true);
   EXPECT_TRUE(nightwick::GameConfigs::EnableSound());
-  Fire(UIEvents::EVENT_SOUND_TOGGLE, int32_t{0});  // not a switch value
+  Fire(nightwick::HomeUI::EVENT_SOUND_TOGGLE, int32_t{0});  // not a switch value
   EXPECT_TRUE(nightwick::GameConfigs::EnableSound());
 
-  App()->SetSelectLevel(5);
-  Fire(UIEvents::EVENT_PLAY_GAME, int32_t{5});
+  Fire(nightwick::GameModeUI::EVENT_PLAY_GAME, int32_t{5});
+  EXPECT_EQ(App()->SelectLevel(), 5) << "the stage select's id becomes the selected level";
+  Fire(nightwick::GameModeUI::EVENT_PLAY_GAME, int32_t{3});  // a second choice while loading starts nothing
   Frames(2);
   ASSERT_EQ(SceneType(), "Game");
-  EXPECT_EQ(nightwick::GameCounter::CurrentGame(engine->GetWorld())->CurrentLevel(), 5);
+  EXPECT_EQ(nightwick::GameCounter::CurrentGame(engine->GetWorld())->CurrentLevel(), 3)
+      << "the level is read when the run starts";
+}
+
+TEST_F(SceneFlowTest, HomeOpensEachScreenOnItsEventAndBackClosesIt) {
+  nightwick::HomeScene* home = dynamic_cast<nightwick::HomeScene*>(Scene());
+  ASSERT_NE(home, nullptr);
+  EXPECT_NE(home->Scenery(), nullptr);
+  engine->AddModule(std::make_unique<nw::Animation>());  // the screens' show and hide states play
+  nightwick::ScreenStack* stack = nightwick::ScreenStack::Of(engine->GetWorld());
+  ASSERT_NE(stack, nullptr);
+  ASSERT_EQ(stack->Top(), home->_homeUI.Get()) << "the home screen shows first";
+  struct Case {
+    const char* event;
+    nightwick::UIBase* screen;
+  };
+  for (const Case& c : {Case{nightwick::HomeUI::EVENT_GAME_MODE, home->_gameModeUI.Get()},
+                        Case{nightwick::HomeUI::EVENT_SHOP, home->_activeShopUI.Get()},
+                        Case{nightwick::HomeUI::EVENT_RANKING, home->_activeRankingUI.Get()},
+                        Case{nightwick::SettingsUI::EVENT_OPEN, home->_settingsUI.Get()}}) {
+    SCOPED_TRACE(c.event);
+    ASSERT_NE(c.screen, nullptr);
+    Fire(c.event);
+    Frames(20);
+    EXPECT_TRUE(c.screen->IsShown());
+    EXPECT_EQ(stack->Top(), c.screen);
+    EXPECT_EQ(c.screen->Account(), &App()->CurrentAccount()) << "the scene hands the saved data down";
+    EXPECT_FALSE(home->_homeUI->Group()->_Interactable) << "the home screen waits below";
+    EXPECT_TRUE(stack->Back());
+    Frames(20);
+    EXPECT_FALSE(c.screen->Object().ActiveSelf());
+    EXPECT_EQ(stack->Top(), home->_homeUI.Get());
+    EXPECT_FALSE(stack->Back()) << "the home screen is not closed by the back key";
+  }
+  EXPECT_EQ(SceneType(), "Home");
 }
 
 TEST_F(SceneFlowTest, HomeScreensThatAreNotPlacedOnlyWarn) {
-  nightwick::test::LogCapture log;
-  for (const char* event : {UIEvents::EVENT_SHOP, UIEvents::EVENT_RANKING, UIEvents::EVENT_GAME_MODE})
-    Fire(event);
-  EXPECT_EQ(log.Count("screen placed"), 3u);
-  Frames(2);
-  EXPECT_EQ(SceneType(), "Home");
-  EXPECT_EQ(App()->LoadOperation(), nullptr);
-}
-
-TEST_F(SceneFlowTest, HomePlayButtonStartsTheFirstStage) {
   nightwick::HomeScene* home = dynamic_cast<nightwick::HomeScene*>(Scene());
   ASSERT_NE(home, nullptr);
-  nw::ui::Button* play = home->_PlayButton.Get();
-  ASSERT_NE(play, nullptr);
-  EXPECT_NE(home->Scenery(), nullptr);
-  App()->SetSelectLevel(6);
-  play->Click();
-  EXPECT_EQ(App()->SelectLevel(), 0);
-  play->Click();  // a second press while loading starts nothing more
-  const auto load = App()->LoadOperation();
-  Frames(2);
-  ASSERT_EQ(SceneType(), "Game");
-  EXPECT_EQ(App()->LoadOperation(), load);
-  const GameScene* run = dynamic_cast<GameScene*>(Scene());
-  EXPECT_EQ(run->ActiveSceneIndex(), 0);
-  EXPECT_FALSE(run->HardMode());
+  home->_activeShopUI = {};
+  home->_settingsUI = {};
+  nightwick::test::LogCapture log;
+  Fire(nightwick::HomeUI::EVENT_SHOP);
+  Fire(nightwick::SettingsUI::EVENT_OPEN);
+  EXPECT_EQ(log.Count("screen placed"), 2u);
+  EXPECT_EQ(nightwick::ScreenStack::Of(engine->GetWorld())->Top(), home->_homeUI.Get());
 }
 
 struct LogoCase {
@@ -395,10 +419,10 @@ TEST_P(HomeLogo, ShowsTheTitleInThePlayersLanguage) {
   MakeEngine(setup);
   StartGame(setup);
   Frames(1);
-  const nightwick::HomeScene* home = dynamic_cast<nightwick::HomeScene*>(Scene());
-  ASSERT_NE(home, nullptr);
-  ASSERT_NE(home->_Logo.Get(), nullptr);
-  EXPECT_EQ(home->_Logo->SpriteName(), GetParam().sprite);
+  const nw::GameObject* home = engine->GetWorld().FindRoot("HomeUI");
+  const nw::GameObject* logo = home ? home->FindChild("Logo") : nullptr;
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->GetComponent<nw::ui::Image>()->SpriteName(), GetParam().sprite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, HomeLogo,

@@ -198,45 +198,60 @@ GameRun RunGame(const std::string& args) {
 
 struct PlayCase {
   const char* name;
-  const char* script;  ///< presses the home menu's play button
+  const char* script;  ///< plays from the home menu: play, the locked hard stage 1, then stage 0
 };
 
 void PrintTo(const PlayCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class HomePlayButton : public RunScenarioTest, public ::testing::WithParamInterface<PlayCase> {};
+class HomeToStage : public RunScenarioTest, public ::testing::WithParamInterface<PlayCase> {};
 
-// The play button sits in the middle of the lower half of the home menu and has the key focus.
-TEST_P(HomePlayButton, StartsTheFirstStage) {
+// Home: the play button (the key focus) opens the stage select, whose first entry (stage 0) has the
+// focus; the hard stage 1 below it is locked on a fresh save, so neither a press on it nor a move down
+// reaches it, and the normal stage 0 starts.
+TEST_P(HomeToStage, AHardStageIsLockedAndANormalOneStarts) {
   ASSERT_TRUE(fs::exists(GameExe())) << GameExe();
   const fs::path script = dir.path / "input.txt";
   std::ofstream(script) << GetParam().script;
   const fs::path shot = dir.path / "run.png";
   const GameRun run =
-      RunGame("--headless --verbose --frames 60 --seed 4 --data-dir '" + (dir.path / "data").string() +
-              "' --input '" + script.string() + "' --screenshot 59:'" + shot.string() + "'");
+      RunGame("--headless --verbose --frames 110 --seed 4 --data-dir '" + (dir.path / "data").string() +
+              "' --input '" + script.string() + "' --screenshot 109:'" + shot.string() + "'");
   ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(run.out.find("UI_UNKNOWN:SHOW_READY"), std::string::npos) << "the stage select opened\n"
+                                                                      << run.out;
+  EXPECT_EQ(run.out.find("Select Level: 1"), std::string::npos) << "the locked stage started\n" << run.out;
+  EXPECT_NE(run.out.find("Select Level: 0"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("GameScene: level 0, stage 0, normal"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Event.Hero.Born"), std::string::npos) << "the hero of the run was born";
   EXPECT_TRUE(fs::exists(shot));
 }
 
+// Home's play button is at (568, 360); stage 0's normal entry at (178, 380), its hard one at (178, 480).
 INSTANTIATE_TEST_SUITE_P(
-    Devices, HomePlayButton,
-    ::testing::Values(PlayCase{"MouseClick", "10 mouse down 568 440\n12 mouse up\n"},
-                      PlayCase{"Touch", "10 touch down 1 590 470\n12 touch up 1\n"},
-                      PlayCase{"Enter", "10 key tap Return\n"}, PlayCase{"Space", "10 key tap Space\n"},
-                      PlayCase{"ControllerSouth", "10 pad down south\n11 pad up south\n"}),
+    Devices, HomeToStage,
+    ::testing::Values(PlayCase{"Mouse",
+                               "10 mouse down 568 360\n12 mouse up\n40 mouse down 178 480\n42 mouse up\n"
+                               "50 mouse down 178 380\n52 mouse up\n"},
+                      PlayCase{
+                          "Touch",
+                          "10 touch down 1 590 370\n12 touch up 1\n40 touch down 1 170 470\n42 touch up 1\n"
+                          "50 touch down 2 190 390\n52 touch up 2\n"},
+                      PlayCase{"Keys", "10 key tap Return\n40 key tap Down\n45 key tap Space\n"},
+                      PlayCase{"Controller",
+                               "10 pad down south\n11 pad up south\n40 pad down dpdown\n41 pad up dpdown\n"
+                               "45 pad down south\n46 pad up south\n"}),
     [](const ::testing::TestParamInfo<PlayCase>& p) { return std::string(p.param.name); });
 
 TEST_F(RunScenarioTest, AClickBesideThePlayButtonStaysHome) {
   const fs::path script = dir.path / "input.txt";
-  std::ofstream(script) << "10 mouse down 200 440\n12 mouse up\n";
+  std::ofstream(script) << "10 mouse down 200 360\n12 mouse up\n";
   const GameRun run = RunGame("--headless --verbose --frames 40 --seed 4 --data-dir '" +
                               (dir.path / "data").string() + "' --input '" + script.string() + "'");
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(run.out.find("GameScene:"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("UI_UNKNOWN:SHOW_READY"), std::string::npos) << "no stage select\n" << run.out;
 }
 
 }  // namespace

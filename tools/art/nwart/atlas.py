@@ -26,6 +26,8 @@ def write(sprite_set, folder):
         entry = {"rect": [x, y, w, h], "pivot": [round(s.pivot[0], 4), round(s.pivot[1], 4)]}
         if s.ppu != default_ppu or s.ppu == 1:
             entry["pixelsPerUnit"] = s.ppu
+        if s.border:
+            entry["border"] = [int(b) for b in s.border]
         lines.append("  %s: %s" % (json.dumps(s.name, ensure_ascii=False), json.dumps(entry, separators=(", ", ": "))))
     head = '{"texture": %s, "pixelsPerUnit": %d, "sprites": {\n' % (json.dumps(base + ".png"), default_ppu)
     text = head + ",\n".join(lines) + "\n}}\n"

@@ -15,6 +15,7 @@ class Sprite:
     ppu: int = WORLD_PPU
     wrap_x: bool = False  # tiles horizontally: the padding repeats the opposite edge
     body: bool = False  # a hero body frame (gets a shadow double)
+    border: tuple = None  # nine-slice insets in pixels (left, top, right, bottom) for sliced UI images
     extra: dict = field(default_factory=dict)  # side data for derived sprites (not written)
 
     @property

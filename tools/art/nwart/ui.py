@@ -27,8 +27,10 @@ ROLES = {
 ICON_COLORS = {"#": CREAM, "+": CREAM_SHADE, "r": H("#ff4a5a"), "g": GOLD}
 
 
-def ui_sprite(name, img, pivot=(0.5, 0.5)):
-    return Sprite(name, px.scale_nearest(img, UI_SCALE), pivot, ppu=1)
+def ui_sprite(name, img, pivot=(0.5, 0.5), border=None):
+    """A UI sprite scaled up; `border` (left, top, right, bottom) in drawing pixels makes it nine-sliced."""
+    return Sprite(name, px.scale_nearest(img, UI_SCALE), pivot, ppu=1,
+                  border=tuple(b * UI_SCALE for b in border) if border else None)
 
 
 def load_icons(path):
@@ -115,7 +117,7 @@ def label_button(text, lang, role, pressed, icon=None, icons=None, w=66, h=22):
     if not pressed:
         px.rect(img, r + 1, 3 + drop, w - r - 8, 3 + drop, light)
         px.rect(img, w - r - 5, 3 + drop, w - r - 4, 3 + drop, light)
-    size = 12 if lang == "cn" else 11
+    size = (12 if lang == "cn" else 11) + (4 if h >= 30 else 0)  # the big buttons get big words
     t = ui_text.styled(text, size, CREAM, CREAM_SHADE, px.mix(dark, OUTLINE, 0.4), bold=(lang == "en"), spacing=(1 if lang == "en" else 0))
     extra = None
     if icon == "coin":
@@ -185,7 +187,7 @@ def logo(labels, lang):
         t = ui_text.styled(main, 30, GOLD_LIGHT, GOLD, H("#3a1e5a"), shadow=H("#120a26"), bold=True, spacing=4, thick=2)
     else:
         t = ui_text.styled(main, 22, GOLD_LIGHT, GOLD, H("#3a1e5a"), shadow=H("#120a26"), bold=True, spacing=2, thick=2)
-    s = ui_text.styled(sub, 9 if lang == "cn" else 10, H("#e9e0ff"), H("#b8a6ff"), H("#2a1a4a"), spacing=2)
+    s = ui_text.styled(sub, 10, H("#e9e0ff"), H("#b8a6ff"), H("#2a1a4a"), spacing=2)
     w = max(t.shape[1], s.shape[1]) + 24
     h = t.shape[0] + s.shape[0] + 14
     img = px.blank(w, h)
@@ -386,6 +388,141 @@ def app_icon(sets):
     return px.scale_nearest(img, 4)
 
 
+# ---- Menus: labels, sliced frames and the settings' controls ----
+
+PANEL_BODY, PANEL_LIGHT, PANEL_DARK = H("#2c2466"), H("#45388c"), H("#1f1a4f")
+INSET_BODY, INSET_EDGE = H("#211b4c"), H("#5a4aa8")
+
+
+def text_label(text, lang, size=None, top=CREAM, bottom=CREAM_SHADE):
+    """A word or two drawn on nothing: cream with a dark outline, as on the buttons."""
+    size = size or (12 if lang == "cn" else 11)
+    latin = all(not ui_text.is_cjk(ch) for ch in text)
+    return ui_text.styled(text, size, top, bottom, OUTLINE, bold=latin, spacing=1 if latin else 0)
+
+
+def _rounded(img, x0, y0, x1, y1, r, col):
+    px.rect(img, x0 + r, y0, x1 - r, y1, col)
+    px.rect(img, x0, y0 + r, x1, y1 - r, col)
+    for cx, cy in ((x0 + r, y0 + r), (x1 - r, y0 + r), (x0 + r, y1 - r), (x1 - r, y1 - r)):
+        px.ellipse(img, cx + 0.5, cy + 0.5, r + 0.5, r + 0.5, col)
+
+
+def sliced_panel(size=40):
+    """The night-violet panel with its gold frame, small enough to nine-slice into any screen."""
+    w = h = size
+    img = px.blank(w, h)
+    r = 5
+    for i, col in enumerate((OUTLINE, GOLD_DARK, GOLD, OUTLINE, PANEL_BODY)):
+        _rounded(img, i, i, w - 1 - i, h - 1 - i, r, col)
+    inner = np.all(img == PANEL_BODY, axis=2)
+    ys = np.mgrid[0:h, 0:w][0]
+    img[inner & (ys < 8)] = PANEL_LIGHT
+    img[inner & (ys >= 8) & (ys < 11) & px.dither_mask(img.shape, 0.5)] = PANEL_LIGHT
+    img[inner & (ys > h - 9) & px.dither_mask(img.shape, 0.5)] = PANEL_DARK
+    for cx, cy in ((3, 3), (w - 4, 3), (3, h - 4), (w - 4, h - 4)):
+        px.sparkle(img, cx, cy, 1, GOLD_LIGHT)
+    return img
+
+
+def inset(size=16, edge=INSET_EDGE, body=INSET_BODY):
+    """A sunken box inside a panel: rows, entries, key caps' wells."""
+    img = px.blank(size, size)
+    _rounded(img, 0, 0, size - 1, size - 1, 3, OUTLINE)
+    _rounded(img, 1, 1, size - 2, size - 2, 2, edge)
+    _rounded(img, 2, 2, size - 3, size - 3, 2, body)
+    px.rect(img, 3, 2, size - 4, 2, px.mix(body, OUTLINE, 0.5))  # the sunken top edge
+    return img
+
+
+def frame_box(chosen, size=18):
+    """An option or tab: raised violet, or gold-rimmed and lit when chosen."""
+    img = px.blank(size, size)
+    edge = GOLD if chosen else H("#8c7ce0")
+    body = H("#4a3f92") if chosen else H("#2f2670")
+    _rounded(img, 0, 0, size - 1, size - 1, 4, OUTLINE)
+    _rounded(img, 1, 1, size - 2, size - 2, 3, edge)
+    _rounded(img, 2, 2, size - 3, size - 4, 3, body)
+    px.rect(img, 2, size - 4, size - 3, size - 3, px.mix(edge, OUTLINE, 0.45))  # the lip below
+    px.rect(img, 4, 3, size - 5, 3, px.mix(body, H("#ffffff"), 0.25))
+    return img
+
+
+def keycap(pressed, size=18):
+    """A key cap: cream top on a shaded lip that disappears when pressed."""
+    img = px.blank(size, size)
+    drop = 2 if pressed else 0
+    _rounded(img, 0, drop, size - 1, size - 1, 3, OUTLINE)
+    _rounded(img, 1, 1 + drop, size - 2, size - 2, 2, H("#a894c8"))
+    _rounded(img, 1, 1 + drop, size - 2, size - 4 + (1 if pressed else 0), 2, H("#f2e8ff"))
+    _rounded(img, 2, 2 + drop, size - 3, size - 5 + (1 if pressed else 0), 2, H("#e2d6f4"))
+    return img
+
+
+def switch(on):
+    """An on/off switch: the knob right on gold with a check, left on dark with a cross."""
+    w, h = 30, 14
+    img = px.blank(w, h)
+    track = GOLD if on else H("#3a3070")
+    _rounded(img, 0, 0, w - 1, h - 1, 6, OUTLINE)
+    _rounded(img, 1, 1, w - 2, h - 2, 5, px.mix(track, OUTLINE, 0.35))
+    _rounded(img, 1, 1, w - 2, h - 4, 5, track)
+    kx = w - 8 if on else 7
+    px.ellipse(img, kx, 6.5, 6, 6, OUTLINE)
+    px.shaded_ellipse(img, kx, 6, 5, 5, CREAM, CREAM_SHADE, H("#ffffff"))
+    mark = px.blank(7, 7)
+    col = H("#7a3a12") if on else H("#c9b4ff")
+    if on:
+        for x, y in ((0, 3), (1, 4), (2, 5), (3, 4), (4, 3), (5, 2), (6, 1)):
+            px.put(mark, x, y, col)
+            px.put(mark, x, y - 1, col)
+        px.over(img, mark, 4, 3)
+    else:
+        for k in range(6):
+            px.put(mark, k, k, col)
+            px.put(mark, 5 - k, k, col)
+        px.over(img, mark, w - 11, 4)
+    return img
+
+
+def slider_track(fill):
+    """The slider's groove (sliced sideways); the fill is the same shape in gold."""
+    w, h = 16, 8
+    img = px.blank(w, h)
+    _rounded(img, 0, 0, w - 1, h - 1, 3, OUTLINE)
+    if fill:
+        _rounded(img, 1, 1, w - 2, h - 2, 2, GOLD_DARK)
+        _rounded(img, 1, 1, w - 2, h - 3, 2, GOLD)
+        px.rect(img, 3, 2, w - 4, 2, GOLD_LIGHT)
+    else:
+        _rounded(img, 1, 1, w - 2, h - 2, 2, H("#171236"))
+        px.rect(img, 3, 1, w - 4, 1, H("#0f0b26"))
+    return img
+
+
+def slider_knob():
+    img = px.blank(14, 14)
+    px.ellipse(img, 7, 7.5, 7, 6.5, OUTLINE)
+    px.shaded_ellipse(img, 7, 7, 6, 6, CREAM, CREAM_SHADE, H("#ffffff"))
+    px.ellipse(img, 7, 7, 2, 2, GOLD)
+    return img
+
+
+def dpad(direction, icons):
+    """The controller's cross with one arm lit: which way the pad steers."""
+    img = px.blank(13, 13)
+    dark, lit = H("#3a3070"), GOLD
+    px.rect(img, 4, 0, 8, 12, OUTLINE)
+    px.rect(img, 0, 4, 12, 8, OUTLINE)
+    px.rect(img, 5, 1, 7, 11, dark)
+    px.rect(img, 1, 5, 11, 7, dark)
+    if direction == "left":
+        px.rect(img, 1, 5, 4, 7, lit)
+    else:
+        px.rect(img, 8, 5, 11, 7, lit)
+    return img
+
+
 def build(content, sets):
     with open(os.path.join(content, "ui", "labels.json"), encoding="utf-8") as f:
         labels = json.load(f)
@@ -403,11 +540,29 @@ def build(content, sets):
     for name, b in labels["buttons"].items():
         for state in ("normal", "pressed"):
             for lang in ("cn", "en"):
-                img = label_button(b[lang], lang, b["role"], state == "pressed", b.get("icon"), icons)
+                w, h = b.get("size", (66, 22))
+                img = label_button(b[lang], lang, b["role"], state == "pressed", b.get("icon"), icons, w=w, h=h)
                 out.append(ui_sprite(f"ui_button_{name}_{state}_{lang}", img))
     for name, t in labels["titles"].items():
         for lang in ("cn", "en"):
             out.append(ui_sprite(f"ui_title_{name}_{lang}", ribbon(t[lang], lang)))
+    for name, t in labels["labels"].items():
+        for lang in ("cn", "en"):
+            out.append(ui_sprite(f"ui_label_{name}_{lang}", text_label(t[lang], lang)))
+    out.append(ui_sprite("ui_panel_sliced", sliced_panel(), border=(14, 14, 14, 14)))
+    out.append(ui_sprite("ui_inset", inset(), border=(5, 5, 5, 5)))
+    out.append(ui_sprite("ui_inset_gold", inset(edge=GOLD_DARK, body=H("#2a2160")), border=(5, 5, 5, 5)))
+    for chosen in (False, True):
+        out.append(ui_sprite("ui_option_chosen" if chosen else "ui_option", frame_box(chosen), border=(6, 6, 6, 6)))
+    for pressed in (False, True):
+        out.append(ui_sprite("ui_keycap_pressed" if pressed else "ui_keycap", keycap(pressed), border=(5, 5, 5, 5)))
+    for on in (True, False):
+        out.append(ui_sprite("ui_switch_on" if on else "ui_switch_off", switch(on)))
+    out.append(ui_sprite("ui_slider_track", slider_track(False), border=(4, 3, 4, 3)))
+    out.append(ui_sprite("ui_slider_fill", slider_track(True), border=(4, 3, 4, 3)))
+    out.append(ui_sprite("ui_slider_knob", slider_knob()))
+    for d in ("left", "right"):
+        out.append(ui_sprite(f"ui_icon_dpad_{d}", dpad(d, icons)))
     for lang in ("cn", "en"):
         out.append(ui_sprite(f"ui_new_record_{lang}", new_record(labels, lang)))
     out.append(ui_sprite("ui_icon_coin", coin_icon()))

@@ -1,31 +1,41 @@
-"""Text drawn into pictures: rendered hard-edged from the WenQuanYi font, then outlined."""
+"""Text drawn into pictures: rendered hard-edged, then outlined. Chinese comes from the WenQuanYi font and
+Latin letters, digits and signs from DejaVu Sans, so a Latin word inside a Chinese picture keeps its
+Latin shapes (an I stays an I)."""
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
 from . import pixels as px
 
 FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+LATIN_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 _cache = {}
 
 
-def _font(size):
-    if size not in _cache:
-        _cache[size] = ImageFont.truetype(FONT, size)
-    return _cache[size]
+def _font(size, latin=False):
+    key = (size, latin)
+    if key not in _cache:
+        _cache[key] = ImageFont.truetype(LATIN_FONT if latin else FONT, size)
+    return _cache[key]
+
+
+def is_cjk(ch):
+    return ord(ch) >= 0x2E80
 
 
 def mask(text, size, bold=False, spacing=0):
     """A boolean glyph mask of the text, trimmed to its ink (no anti-aliasing)."""
-    font = _font(size)
-    w = int(sum(font.getlength(ch) for ch in text) + spacing * len(text)) + size + 4
+    fonts = [_font(size, latin=not is_cjk(ch)) for ch in text]
+    ascent = max((f.getmetrics()[0] for f in fonts), default=size)
+    w = int(sum(f.getlength(ch) for f, ch in zip(fonts, text)) + spacing * len(text)) + size + 4
     h = size * 2 + 4
     im = Image.new("L", (w, h), 0)
     d = ImageDraw.Draw(im)
     d.fontmode = "1"
     x = 2
-    for ch in text:
-        d.text((x, 2), ch, font=font, fill=255)
-        x += font.getlength(ch) + spacing
+    for f, ch in zip(fonts, text):
+        # Both fonts sit on one baseline.
+        d.text((x, 2 + ascent - f.getmetrics()[0]), ch, font=f, fill=255)
+        x += f.getlength(ch) + spacing
     m = np.array(im) > 127
     if bold:
         m = m | np.roll(m, 1, axis=1)

@@ -20,6 +20,7 @@ namespace nw {
 class Animation;
 class StateBehaviour;
 class SpriteRenderer;
+class SpriteTarget;
 class Tintable;
 
 /// Which clock drives an animator.
@@ -137,9 +138,10 @@ class Animator : public Component {
   friend class StateBehaviour;
   struct Binding {
     Handle<GameObject> object;
-    Handle<Component> renderer;  // sprite tracks: the SpriteRenderer
-    Handle<Component> tint;      // colour and alpha tracks: the first Tintable
-    Tintable* tinted = nullptr;  // that component as a Tintable; used only while `tint` is live
+    Handle<Component> renderer;       // sprite tracks: the first SpriteTarget (a sprite renderer or UI image)
+    SpriteTarget* sprited = nullptr;  // that component as a SpriteTarget; used only while `renderer` is live
+    Handle<Component> tint;           // colour and alpha tracks: the first Tintable
+    Tintable* tinted = nullptr;       // that component as a Tintable; used only while `tint` is live
     int lastKey = -1;
   };
   struct LayerRun {

@@ -11,18 +11,19 @@
 #include "nw/core/Fields.h"
 #include "nw/core/SlotAllocator.h"
 #include "nw/render/Sprite.h"
+#include "nw/render/SpriteTarget.h"
 #include "nw/render/Tintable.h"
 
 namespace nw {
 
 class Renderer;
 
-class SpriteRenderer : public Component, public Tintable {
+class SpriteRenderer : public Component, public Tintable, public SpriteTarget {
  public:
   const Sprite* GetSprite() const { return sprite_; }
   void SetSprite(const Sprite* sprite);
   /// Looks the sprite up by name in the loaded atlases (no sprite when unknown).
-  void SetSpriteByName(std::string_view name);
+  void SetSpriteByName(std::string_view name) override;
   /// The colour the sprite is multiplied by (alpha included).
   Color GetColor() const override { return _Color; }
   /// Replaces the colour the sprite is multiplied by.

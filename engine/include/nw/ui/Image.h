@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "nw/render/SpriteTarget.h"
 #include "nw/ui/Graphic.h"
 
 namespace nw {
@@ -22,7 +23,7 @@ enum class ImageType {
 /// Names of the image types for content files.
 std::span<const EnumEntry<ImageType>> EnumEntries(ImageType);
 
-class Image : public Graphic {
+class Image : public Graphic, public SpriteTarget {
  public:
   /// Serialized fields: the Graphic's, then _Sprite, _Type, _PreserveAspect, _BorderScale.
   static void DescribeFields(FieldTable<Image>& t);
@@ -32,7 +33,7 @@ class Image : public Graphic {
   /// The name of the image's own sprite ("" for none).
   const std::string& SpriteName() const { return _Sprite; }
   /// Shows the atlas sprite of that name (none when unknown or empty).
-  void SetSpriteByName(std::string_view name);
+  void SetSpriteByName(std::string_view name) override;
   /// Shows an atlas sprite (owned by the renderer) or none.
   void SetSprite(const Sprite* sprite);
   /// Shows a sprite made at run time; the image keeps it alive while it shows it.
