@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "nw/core/Log.h"
 #include "nw/render/Camera.h"
@@ -13,6 +15,29 @@
 namespace nw {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+bool IsSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(r, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+}
+
+// Whether `r` draws through an OpenGL that the CPU rasterises (Mesa's llvmpipe, softpipe, swrast).
+bool OnSoftwareRasteriser(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!name) return false;
+  const std::string_view n(reinterpret_cast<const char*>(name));
+  return n.find("llvmpipe") != n.npos || n.find("softpipe") != n.npos || n.find("swrast") != n.npos ||
+         n.find("Software Rasterizer") != n.npos;
+}
+
+}  // namespace
 
 Renderer::Renderer(Engine& engine, RendererConfig config) : engine_(engine), config_(std::move(config)) {
   windowedSize_ = {static_cast<float>(config_.windowWidth), static_cast<float>(config_.windowHeight)};
@@ -37,17 +62,44 @@ Renderer::Renderer(Engine& engine, RendererConfig config) : engine_(engine), con
           }
         }
         const Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) Log::Error("Renderer: cannot create a renderer ({0})", SDL_GetError());
-      }
-      if (renderer_) {
-        // The logical size letterboxes the screen texture and maps mouse and touch events to
-        // designed-screen pixels for the input module.
-        SDL_RenderSetLogicalSize(renderer_, config_.screenWidth, config_.screenHeight);
-        screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    config_.screenWidth, config_.screenHeight);
-        if (!screen_) Log::Error("Renderer: cannot create the screen texture ({0})", SDL_GetError());
+        SDL_Renderer* shown = nullptr;
+        if (config_.driver != RenderDriver::Software) {
+          shown = SDL_CreateRenderer(window_, -1, rflags);
+          if (shown && config_.driver == RenderDriver::Auto && OnSoftwareRasteriser(shown)) {
+            // OpenGL drawn by the CPU costs far more than SDL's own software renderer.
+            Log::Info("Renderer: OpenGL here is a software rasteriser; drawing with SDL's software renderer");
+            SDL_DestroyRenderer(shown);
+            shown = nullptr;
+          }
+        }
+        if (!shown) shown = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!shown) Log::Error("Renderer: cannot create a renderer ({0})", SDL_GetError());
+        if (shown && IsSoftware(shown)) {
+          // The frame is drawn into a surface over the pixels of a streaming texture of the window's
+          // renderer, as offscreen, and shown without another copy.
+          presenter_ = shown;
+          shown_ = SDL_CreateTexture(presenter_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     config_.screenWidth, config_.screenHeight);
+          void* pixels = nullptr;
+          int pitch = 0;
+          if (shown_ && SDL_LockTexture(shown_, nullptr, &pixels, &pitch) == 0) {
+            SDL_UnlockTexture(shown_);
+            surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, config_.screenWidth, config_.screenHeight,
+                                                          32, pitch, SDL_PIXELFORMAT_ARGB8888);
+          }
+          if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+          if (!renderer_)
+            Log::Error("Renderer: cannot create the window's drawing surface ({0})", SDL_GetError());
+          SDL_RenderSetLogicalSize(presenter_, config_.screenWidth, config_.screenHeight);
+        } else if (shown) {
+          renderer_ = shown;
+          // The logical size letterboxes the screen texture and maps mouse and touch events to
+          // designed-screen pixels for the input module.
+          SDL_RenderSetLogicalSize(renderer_, config_.screenWidth, config_.screenHeight);
+          screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      config_.screenWidth, config_.screenHeight);
+          if (!screen_) Log::Error("Renderer: cannot create the screen texture ({0})", SDL_GetError());
+        }
       }
     }
   } else {
@@ -58,7 +110,7 @@ Renderer::Renderer(Engine& engine, RendererConfig config) : engine_(engine), con
     if (!renderer_) Log::Error("Renderer: cannot create the offscreen renderer ({0})", SDL_GetError());
   }
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  atlases_ = std::make_unique<SpriteAtlases>(renderer_);
+  atlases_ = std::make_unique<SpriteAtlases>(renderer_, renderer_ && surface_);
   text_ = std::make_unique<TextRenderer>(renderer_);
   if (config_.loadAtlases) {
     const fs::path folder = engine_.GetContent().AssetDir() / "atlases";
@@ -77,6 +129,10 @@ Renderer::~Renderer() {
   if (screen_) SDL_DestroyTexture(screen_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
+  if (scratch_) SDL_FreeSurface(scratch_);
+  if (scratchArgb_) SDL_FreeSurface(scratchArgb_);
+  if (shown_) SDL_DestroyTexture(shown_);
+  if (presenter_) SDL_DestroyRenderer(presenter_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -251,6 +307,13 @@ void Renderer::Render(Engine&) {
 
 void Renderer::EndFrame(Engine&) {
   if (!window_ || !renderer_) return;
+  if (presenter_) {
+    SDL_SetRenderDrawColor(presenter_, 0, 0, 0, 255);
+    SDL_RenderClear(presenter_);
+    SDL_RenderCopy(presenter_, shown_, nullptr, nullptr);
+    SDL_RenderPresent(presenter_);
+    return;
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -317,7 +380,7 @@ void Renderer::SetFullscreen(bool on) {
 
 Letterbox Renderer::CurrentLetterbox() const {
   int w = config_.screenWidth, h = config_.screenHeight;
-  if (renderer_ && window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (renderer_ && window_) SDL_GetRendererOutputSize(presenter_ ? presenter_ : renderer_, &w, &h);
   return Letterbox::Fit(w, h, config_.screenWidth, config_.screenHeight);
 }
 
@@ -325,7 +388,7 @@ Vec2 Renderer::WindowToScreen(Vec2 p) const {
   if (!window_ || !renderer_) return p;
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  SDL_GetRendererOutputSize(presenter_ ? presenter_ : renderer_, &ow, &oh);
   const Vec2 output = ww > 0 && wh > 0 ? Vec2{p.x * ow / ww, p.y * oh / wh} : p;
   return CurrentLetterbox().OutputToScreen(output);
 }

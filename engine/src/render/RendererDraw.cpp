@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "nw/core/GameObject.h"
@@ -35,7 +36,127 @@ SDL_FRect ToFRect(const Rect& r) {
   return {r.x, r.y, r.w, r.h};
 }
 
+// SDL's nearest scaling, shared by all its software blitters: destination pixel i of n reads source
+// pixel (inc / 2 + i * inc) >> 16 of m, with inc = (m << 16) / n.
+struct NearestStep {
+  uint32_t inc;
+  NearestStep(int m, int n) : inc((static_cast<uint32_t>(m) << 16) / static_cast<uint32_t>(n)) {}
+  int At(int i) const { return static_cast<int>((inc / 2 + static_cast<uint32_t>(i) * inc) >> 16); }
+};
+
+// A screen-sized surface of `format`, made once.
+SDL_Surface* Scratch(SDL_Surface*& kept, int w, int h, Uint32 format) {
+  if (kept && kept->format->format != format) {
+    SDL_FreeSurface(kept);
+    kept = nullptr;
+  }
+  if (!kept) kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+  return kept;
+}
+
 }  // namespace
+
+void Renderer::Copy(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+                    const SDL_FPoint* center, int flip) {
+  if (angle == 0 && surface_ && texture.SoftwarePixels() && CopyVisiblePart(texture, src, dst, flip)) return;
+  if (angle == 0 && flip == 0)
+    SDL_RenderCopyF(renderer_, texture.Native(), &src, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, texture.Native(), &src, &dst, angle, center,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+// SDL's software renderer scales a copy that crosses the edge of its target into a temporary surface of
+// the whole destination size, then blits that; a mirrored copy it scales, converts and mirrors into two
+// more. Per frame that is megabytes allocated, cleared and filled for pixels mostly never shown. This
+// makes the same picture from only the visible pixels: the same source pixel for each destination
+// pixel, then the same blit with the same blending as SDL's last step.
+bool Renderer::CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_FRect& fdst, int flip) {
+  SDL_Texture* t = texture.Native();
+  const Uint32 format = texture.SoftwareFormat();
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+  if (!t || SDL_GetTextureBlendMode(t, &blend) != 0 || blend != SDL_BLENDMODE_BLEND ||
+      SDL_GetTextureScaleMode(t, &scaleMode) != 0 || scaleMode != SDL_ScaleModeNearest ||
+      SDL_GetRenderTarget(renderer_) != nullptr)
+    return false;
+  const SDL_Rect whole{0, 0, texture.Width(), texture.Height()};
+  if (!SDL_IntersectRect(&src, &whole, &src)) return true;  // SDL draws nothing either
+  const int sw = surface_->w, sh = surface_->h;
+  if (flip == 0) {
+    const SDL_FRect screen{0, 0, static_cast<float>(sw), static_cast<float>(sh)};
+    if (!SDL_HasIntersectionF(&fdst, &screen)) return true;
+  }
+  const SDL_Rect dst{static_cast<int>(fdst.x), static_cast<int>(fdst.y), static_cast<int>(fdst.w),
+                     static_cast<int>(fdst.h)};
+  if (flip == 0) {
+    // Unscaled copies and scaled ones inside the target SDL draws without temporary surfaces.
+    if (src.w == dst.w && src.h == dst.h) return false;
+    if (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= sw && dst.y + dst.h <= sh) return false;
+  }
+  if (dst.w <= 0 || dst.h <= 0) return true;
+  // SDL converts a mirrored copy to ARGB8888 before its last blit; a plain one keeps the texture's format.
+  const Uint32 scratchFormat = flip ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888) : format;
+  const bool swapRB = scratchFormat != format;
+  if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888) return false;
+
+  SDL_Rect clip{0, 0, sw, sh};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect c;
+    SDL_RenderGetClipRect(renderer_, &c);
+    const SDL_Rect screen{0, 0, sw, sh};
+    if (!SDL_IntersectRect(&c, &screen, &clip)) return true;
+  }
+  SDL_Rect vis;
+  if (!SDL_IntersectRect(&dst, &clip, &vis)) return true;
+  SDL_Surface* scratch = Scratch(flip ? scratchArgb_ : scratch_, sw, sh, scratchFormat);
+  if (!scratch) return false;
+
+  const NearestStep stepX(src.w, dst.w), stepY(src.h, dst.h);
+  const bool flipX = flip & SDL_FLIP_HORIZONTAL, flipY = flip & SDL_FLIP_VERTICAL;
+  // Which source column each visible column reads (the buffer holds a screen's width, kept).
+  columns_.resize(static_cast<size_t>(sw));
+  for (int c = 0; c < vis.w; ++c) {
+    const int i = vis.x - dst.x + c;
+    columns_[static_cast<size_t>(c)] = src.x + stepX.At(flipX ? dst.w - 1 - i : i);
+  }
+  const auto* pixels = static_cast<const Uint8*>(texture.SoftwarePixels());
+  const int pitch = texture.SoftwarePitch();
+  auto* scratchPixels = static_cast<Uint8*>(scratch->pixels);
+  int lastRow = -1;
+  for (int r = 0; r < vis.h; ++r) {
+    const int j = vis.y - dst.y + r;
+    const int sy = src.y + stepY.At(flipY ? dst.h - 1 - j : j);
+    auto* out = reinterpret_cast<Uint32*>(scratchPixels + static_cast<size_t>(r) * scratch->pitch);
+    if (sy == lastRow) {  // an enlarged copy repeats source rows
+      std::memcpy(out, scratchPixels + static_cast<size_t>(r - 1) * scratch->pitch,
+                  static_cast<size_t>(vis.w) * 4);
+      continue;
+    }
+    lastRow = sy;
+    const auto* in = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(sy) * pitch);
+    if (swapRB) {
+      for (int c = 0; c < vis.w; ++c) {
+        const Uint32 p = in[columns_[static_cast<size_t>(c)]];
+        out[c] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+      }
+    } else {
+      for (int c = 0; c < vis.w; ++c) out[c] = in[columns_[static_cast<size_t>(c)]];
+    }
+  }
+  Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+  SDL_GetTextureColorMod(t, &cr, &cg, &cb);
+  SDL_GetTextureAlphaMod(t, &ca);
+  SDL_SetSurfaceColorMod(scratch, cr, cg, cb);
+  SDL_SetSurfaceAlphaMod(scratch, ca);
+  SDL_SetSurfaceBlendMode(scratch, blend);
+  // Draw in order with what SDL still has queued, then straight into the target.
+  SDL_RenderFlush(renderer_);
+  SDL_SetClipRect(surface_, nullptr);
+  SDL_Rect from{0, 0, vis.w, vis.h}, to = vis;
+  SDL_BlitSurface(scratch, &from, surface_, &to);
+  return true;
+}
 
 void Renderer::DrawSpriteRenderer(const SpriteRenderer& sr, const Camera& camera) {
   const Sprite& sp = *sr.sprite_;
@@ -72,18 +193,12 @@ void Renderer::DrawSpriteRenderer(const SpriteRenderer& sr, const Camera& camera
       const float offsets[4][2] = {{-d, 0}, {d, 0}, {0, -d}, {0, d}};
       for (const auto& off : offsets) {
         const SDL_FRect od{dst.x + off[0], dst.y + off[1], dst.w, dst.h};
-        SDL_RenderCopyExF(renderer_, sil->Native(), &src, &od, angle, &center,
-                          static_cast<SDL_RendererFlip>(flip));
+        Copy(*sil, src, od, angle, &center, flip);
       }
     }
   }
   Tint(sp.texture->Native(), tint);
-  // The plain copy is much cheaper on the software backend than the rotating one.
-  if (angle == 0 && flip == 0)
-    SDL_RenderCopyF(renderer_, sp.texture->Native(), &src, &dst);
-  else
-    SDL_RenderCopyExF(renderer_, sp.texture->Native(), &src, &dst, angle, &center,
-                      static_cast<SDL_RendererFlip>(flip));
+  Copy(*sp.texture, src, dst, angle, &center, flip);
 }
 
 void Renderer::FillRect(Rect rect, Color color) {
@@ -139,8 +254,7 @@ void Renderer::DrawSprite(const Sprite& sprite, Rect dst, Color tint, bool flipX
   const SDL_FRect d = ToFRect(dst);
   Tint(sprite.texture->Native(), tint);
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, sprite.texture->Native(), &src, &d, 0, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  Copy(*sprite.texture, src, d, 0, nullptr, flip);
 }
 
 void Renderer::DrawSpriteSliced(const Sprite& sprite, Rect dst, Color tint, SpriteBorder border,
@@ -177,7 +291,7 @@ void Renderer::DrawSpriteSliced(const Sprite& sprite, Rect dst, Color tint, Spri
                          static_cast<int>(sx[col + 1] - sx[col]), static_cast<int>(sy[row + 1] - sy[row])};
       const SDL_FRect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
       if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-      SDL_RenderCopyF(renderer_, sprite.texture->Native(), &src, &d);
+      Copy(*sprite.texture, src, d, 0, nullptr, 0);
     }
 }
 
@@ -187,7 +301,7 @@ void Renderer::DrawTexture(const Texture& texture, Rect src, Rect dst, Color tin
       src.w > 0 && src.h > 0 ? SourceRect(src) : SDL_Rect{0, 0, texture.Width(), texture.Height()};
   const SDL_FRect d = ToFRect(dst);
   Tint(texture.Native(), tint);
-  SDL_RenderCopyF(renderer_, texture.Native(), &s, &d);
+  Copy(texture, s, d, 0, nullptr, 0);
 }
 
 Rect Renderer::DrawText(std::string_view utf8, Vec2 anchor, const TextStyle& style) {

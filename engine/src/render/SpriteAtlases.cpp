@@ -28,6 +28,32 @@ bool ReadNumbers(const Json& j, size_t n, float* out) {
 
 }  // namespace
 
+std::unique_ptr<Texture> SpriteAtlases::MakeTexture(SDL_Surface* surface) {
+  const Uint32 format = surface->format->format;
+  if (software_ && (format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_ARGB8888)) {
+    // The format SDL would pick for this surface anyway; streaming so the pixels can be read back
+    // (the software renderer hands out its own copy, nothing is duplicated).
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) == 0) {
+      auto texture = std::make_unique<Texture>(t, surface->w, surface->h);
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+        SDL_UnlockTexture(t);
+        texture->SetSoftwarePixels(pixels, pitch, format);
+      }
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      return texture;
+    }
+    if (t) SDL_DestroyTexture(t);
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return std::make_unique<Texture>(t, surface->w, surface->h);
+}
+
 const Texture* SpriteAtlases::LoadTexture(const fs::path& file, std::string* error) {
   for (auto& p : pages_)
     if (p->file == file) return p->texture.get();
@@ -36,17 +62,15 @@ const Texture* SpriteAtlases::LoadTexture(const fs::path& file, std::string* err
     if (error) *error = file.string() + ": cannot read the picture (" + IMG_GetError() + ")";
     return nullptr;
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
-  const int w = surface->w, h = surface->h;
+  std::unique_ptr<Texture> texture = MakeTexture(surface);
   SDL_FreeSurface(surface);
-  if (!t) {
+  if (!texture) {
     if (error) *error = file.string() + ": cannot make a texture (" + SDL_GetError() + ")";
     return nullptr;
   }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   auto page = std::make_unique<Page>();
   page->file = file;
-  page->texture = std::make_unique<Texture>(t, w, h);
+  page->texture = std::move(texture);
   pages_.push_back(std::move(page));
   return pages_.back()->texture.get();
 }
@@ -66,11 +90,8 @@ const Texture* SpriteAtlases::Silhouette(const Texture& texture) {
       for (int x = 0; x < s->w; ++x) row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
     }
     SDL_UnlockSurface(s);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    p->silhouette = MakeTexture(s);
     SDL_FreeSurface(s);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    p->silhouette = std::make_unique<Texture>(t, texture.Width(), texture.Height());
     return p->silhouette.get();
   }
   return nullptr;

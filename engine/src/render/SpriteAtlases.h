@@ -13,12 +13,15 @@
 #include "nw/render/Texture.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace nw {
 
 class SpriteAtlases {
  public:
-  explicit SpriteAtlases(SDL_Renderer* renderer) : renderer_(renderer) {}
+  /// `software`: the renderer is SDL's software one, whose textures keep their pixels where the
+  /// render module may read them.
+  SpriteAtlases(SDL_Renderer* renderer, bool software) : renderer_(renderer), software_(software) {}
 
   /// Loads one atlas description; false, with the reason in `error`, when nothing could be loaded.
   /// Single bad sprites are skipped and reported through `warnings`.
@@ -42,7 +45,11 @@ class SpriteAtlases {
     std::unique_ptr<Texture> texture;
     std::unique_ptr<Texture> silhouette;
   };
+  /// A texture of `surface`'s pixels, readable by the render module on the software renderer.
+  std::unique_ptr<Texture> MakeTexture(SDL_Surface* surface);
+
   SDL_Renderer* renderer_;
+  bool software_;
   std::vector<std::unique_ptr<Page>> pages_;
   std::deque<Sprite> sprites_;
   std::unordered_map<std::string, const Sprite*, StringHash, std::equal_to<>> byName_;

@@ -26,6 +26,9 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
+struct SDL_FPoint;
 union SDL_Event;
 
 namespace nw {
@@ -33,6 +36,13 @@ namespace nw {
 class SpriteRenderer;
 class Camera;
 class SpriteAtlases;
+
+/// Which SDL renderer draws a window.
+enum class RenderDriver {
+  Auto,      ///< SDL's choice, except SDL's software renderer where OpenGL is a software rasteriser
+  Software,  ///< SDL's software renderer
+  Gpu,       ///< SDL's choice, whatever it runs on
+};
 
 struct RendererConfig {
   bool window = false;      ///< a desktop window; an offscreen surface when false
@@ -42,6 +52,7 @@ struct RendererConfig {
   int windowHeight = 640;   ///< initial window size, window points
   bool fullscreen = false;  ///< start in desktop fullscreen
   bool vsync = true;
+  RenderDriver driver = RenderDriver::Auto;
   std::string title;        ///< the window's title (the runner gives the program's)
   bool loadAtlases = true;  ///< load every atlas of <assetDir>/atlases at start
 };
@@ -180,15 +191,29 @@ class Renderer : public Module {
   };
   void BeginDraw();
   void DrawSpriteRenderer(const SpriteRenderer& sr, const Camera& camera);
+  /// SDL_RenderCopyExF (a plain copy when `angle` is 0 and nothing is mirrored).
+  void Copy(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+            const SDL_FPoint* center, int flip);
+  /// On the software renderer, the copies SDL would scale or mirror through temporary surfaces of the
+  /// whole sprite: only the visible part is scaled, into a kept scratch surface, with the same pixels
+  /// as SDL's. False when SDL should draw it.
+  bool CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_FRect& dst, int flip);
   const Texture* Silhouette(const Texture& texture);
   void ApplyClip();
 
   Engine& engine_;
   RendererConfig config_;
   SDL_Window* window_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // offscreen target
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* screen_ = nullptr;  // window backend: the designed screen, letterboxed when shown
+  SDL_Surface* surface_ = nullptr;    // the software renderer's target (offscreen, or a software window)
+  SDL_Renderer* renderer_ = nullptr;  // draws the frame
+  SDL_Texture* screen_ = nullptr;     // accelerated window: the designed screen, letterboxed when shown
+  // Software window: the window's own renderer shows surface_ through a streaming texture.
+  SDL_Renderer* presenter_ = nullptr;
+  SDL_Texture* shown_ = nullptr;
+  // Scratch for CopyVisiblePart, screen-sized, one per pixel format it is asked for.
+  SDL_Surface* scratch_ = nullptr;
+  SDL_Surface* scratchArgb_ = nullptr;
+  std::vector<int> columns_;  // CopyVisiblePart: source column of each visible column
   bool videoInit_ = false;
   bool fullscreen_ = false;
   bool autoDraw_ = true;

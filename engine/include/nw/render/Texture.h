@@ -1,6 +1,7 @@
 #pragma once
 // A texture owned by the render module: atlas pages, rendered text, pictures made at run time.
 // A texture must not outlive the Renderer that made it.
+#include <cstdint>
 #include <memory>
 
 struct SDL_Texture;
@@ -22,10 +23,25 @@ class Texture {
   /// The SDL texture (for the render module's drawing code).
   SDL_Texture* Native() const { return native_; }
 
+  /// Where SDL's software renderer keeps this texture's pixels, so the render module can copy the
+  /// visible part of a scaled or mirrored sprite itself; null on other renderers.
+  const void* SoftwarePixels() const { return pixels_; }
+  int SoftwarePitch() const { return pitch_; }
+  /// The SDL pixel format of SoftwarePixels().
+  uint32_t SoftwareFormat() const { return format_; }
+  void SetSoftwarePixels(const void* pixels, int pitch, uint32_t format) {
+    pixels_ = pixels;
+    pitch_ = pitch;
+    format_ = format;
+  }
+
  private:
   SDL_Texture* native_;
   int width_;
   int height_;
+  const void* pixels_ = nullptr;
+  int pitch_ = 0;
+  uint32_t format_ = 0;
 };
 
 }  // namespace nw
