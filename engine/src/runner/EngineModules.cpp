@@ -68,6 +68,9 @@ bool EngineModules::Create(Engine& engine, const RunOptions& opts, const AppIden
   RendererConfig rc;
   rc.window = !opts.headless;
   rc.fullscreen = opts.fullscreen;
+  rc.driver = opts.renderer == "software" ? RenderDriver::Software
+              : opts.renderer == "gpu"    ? RenderDriver::Gpu
+                                          : RenderDriver::Auto;
   rc.title = identity.windowTitle.empty() ? identity.name : identity.windowTitle;
   if (rc.window && prefs->HasKey(kWindowWidthKey)) {
     rc.windowWidth = std::max(320, prefs->GetInt(kWindowWidthKey, rc.windowWidth));

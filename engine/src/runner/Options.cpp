@@ -26,6 +26,8 @@ std::string Usage(const GameHooks& hooks) {
       "  --debug-physics        draw colliders (F3 toggles in the window)\n"
       "  --touch                show the on-screen touch controls as on a phone\n"
       "  --fullscreen           start in fullscreen (F11 or Alt+Enter toggles)\n"
+      "  --renderer R           auto, software or gpu: what draws the window (auto picks software\n"
+      "                         where OpenGL itself is drawn by the CPU)\n"
       "  --verbose              keep log output on\n"
       "  --help                 show this text\n"
       "  --version              show the version\n";
@@ -94,6 +96,13 @@ bool ParseRunOptions(int argc, char** argv, const GameHooks& hooks, RunOptions& 
         return false;
       }
       out.screenshots.emplace_back(frame, v.substr(colon + 1));
+    } else if (arg == "--renderer") {
+      if (!need(v)) return false;
+      if (v != "auto" && v != "software" && v != "gpu") {
+        message = "--renderer expects auto, software or gpu, got '" + v + "'\n";
+        return false;
+      }
+      out.renderer = v;
     } else if (arg == "--input") {
       if (!need(out.inputScript)) return false;
     } else if (arg == "--data-dir") {

@@ -7,9 +7,11 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "nw/core/Engine.h"
 #include "nw/core/Log.h"
+#include "nw/input/Input.h"
 #include "nw/render/Renderer.h"
 #include "runner/EngineModules.h"
 #include "runner/Screenshots.h"
@@ -81,6 +83,57 @@ class ScreenshotTaker {
   bool failed_ = false;
 };
 
+/// Paces a windowed run: the target frame rate on absolute deadlines (sleeps of any length, so 60 means
+/// 60.0); a few frames a second while the window is unfocused, or the game is paused and no input has
+/// come for a moment; nothing drawn while the window is minimised or hidden. Any input wakes it at once.
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr double kIdleRate = 5;        // frames a second, unfocused or paused and quiet
+  static constexpr double kHiddenRate = 4;      // minimised: events and the game's clock only
+  static constexpr double kQuietSeconds = 0.5;  // with no input this long a pause is still
+
+  explicit FramePacer(Renderer& renderer) : renderer_(renderer), next_(Clock::now()), lastInput_(next_) {}
+
+  /// Any input event (key, pointer, touch, pad, window) keeps the game drawing at full rate.
+  void Heard() { lastInput_ = Clock::now(); }
+
+  /// Call after each frame: waits until the next one is due.
+  void Wait(const Engine& engine) {
+    SDL_Window* window = renderer_.Window();
+    const Uint32 flags = window ? SDL_GetWindowFlags(window) : 0;
+    const bool hidden = flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);
+    const Clock::time_point now = Clock::now();
+    const bool quiet = std::chrono::duration<double>(now - lastInput_).count() >= kQuietSeconds;
+    const bool idle =
+        hidden || (quiet && (!(flags & SDL_WINDOW_INPUT_FOCUS) || engine.GetTime().TimeScale() == 0));
+    renderer_.SetAutoDraw(!hidden);
+    const int fps = engine.GetTime().TargetFrameRate();
+    const double rate = hidden ? kHiddenRate : idle ? kIdleRate : fps > 0 ? fps : 0;
+    if (rate <= 0) {
+      next_ = now;
+      return;
+    }
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    next_ += period;
+    if (next_ < now - period) next_ = now;  // behind by more than a frame: start again from now
+    if (next_ <= now) return;
+    if (idle) {
+      // Wake for input at once; the event stays queued for the input module.
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(next_ - now).count();
+      if (SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)) == 1) next_ = Clock::now();
+      return;
+    }
+    std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  Renderer& renderer_;
+  Clock::time_point next_;
+  Clock::time_point lastInput_;
+};
+
 }  // namespace
 
 int RunGame(int argc, char** argv, const GameHooks& hooks) {
@@ -130,6 +183,8 @@ int RunGame(int argc, char** argv, const GameHooks& hooks) {
   }
   auto shots = std::make_unique<ScreenshotTaker>(*modules.renderer, opts, modules.UserFolder(), id.name);
   modules.onScreenshotKey = [&] { shots->RequestUserShot(); };
+  FramePacer pacer(*modules.renderer);
+  const Connection heard = modules.input->AddEventListener([&pacer](const SDL_Event&) { pacer.Heard(); });
   if (hooks.onEngineReady) hooks.onEngineReady(*engine, opts);
 
   if (!engine->Scenes().LoadNow(hooks.firstScene, &error)) {
@@ -151,15 +206,7 @@ int RunGame(int argc, char** argv, const GameHooks& hooks) {
     engine->Frame(dt);
     shots->AfterFrame();
     if (engine->QuitRequested()) break;
-    if (!opts.headless) {
-      // Cap at the target frame rate when vsync does not (a very fast display or vsync off).
-      const int fps = engine->GetTime().TargetFrameRate();
-      if (fps > 0) {
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
-        const double budget = 1.0 / fps;
-        if (spent < budget - 0.002) SDL_Delay(static_cast<uint32_t>((budget - spent) * 1000.0));
-      }
-    }
+    if (!opts.headless) pacer.Wait(*engine);
   }
   modules.Shutdown(*engine);
   const bool shotFailed = shots->Failed();

@@ -37,9 +37,9 @@ Parsed Parse(std::vector<std::string> args) {
 }  // namespace
 
 TEST(RunOptions, EngineAndGameOptions) {
-  auto p =
-      Parse({"--headless", "--frames", "60", "--seed", "42", "--screenshot", "59:shot.png", "--screenshot",
-             "0:a:b.png", "--input", "in.txt", "--data-dir", "/tmp/x", "--level", "3", "--verbose"});
+  auto p = Parse({"--headless", "--frames", "60", "--seed", "42", "--screenshot", "59:shot.png",
+                  "--screenshot", "0:a:b.png", "--input", "in.txt", "--data-dir", "/tmp/x", "--level", "3",
+                  "--verbose", "--renderer", "software"});
   ASSERT_TRUE(p.ok) << p.message;
   EXPECT_TRUE(p.opts.headless);
   EXPECT_EQ(p.opts.frames, 60);
@@ -51,6 +51,8 @@ TEST(RunOptions, EngineAndGameOptions) {
   EXPECT_EQ(p.opts.dataDir, "/tmp/x");
   EXPECT_EQ(p.level, 3);
   EXPECT_TRUE(p.opts.verbose);
+  EXPECT_EQ(p.opts.renderer, "software");
+  EXPECT_EQ(Parse({}).opts.renderer, "auto");
 }
 
 TEST(RunOptions, HelpVersionAndErrors) {
@@ -68,6 +70,7 @@ TEST(RunOptions, HelpVersionAndErrors) {
              {{"--screenshot", "12"}, "FRAME:PATH"},
              {{"--screenshot", "x:y.png"}, "FRAME:PATH"},
              {{"--bogus"}, "unknown option '--bogus'"},
+             {{"--renderer", "vulkan"}, "auto, software or gpu"},
              {{"--level"}, "--level needs a number"}};
   for (auto& b : bad) {
     auto p = Parse(b.args);

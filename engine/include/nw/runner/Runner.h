@@ -27,6 +27,9 @@ struct RunOptions {
   bool debugPhysics = false;                                  ///< draw colliders from the start (F3 toggles)
   bool forceTouch = false;                                    ///< behave as a phone: on-screen touch controls
   bool fullscreen = false;
+  /// Which SDL renderer draws the window: "auto" (SDL's choice, but SDL's software renderer where
+  /// OpenGL is itself drawn by the CPU), "software" or "gpu" (SDL's choice whatever it runs on).
+  std::string renderer = "auto";
 };
 
 /// What the game plugs into the runner.
