@@ -198,11 +198,6 @@ SaveContents Check(const Json& doc) {
 
 // ---- Running ----
 
-// A save document is an object of records holding lists of objects: four levels.
-constexpr int32_t kMaxDocumentDepth = 8;
-// Its texts are names ("nightwick-save", member names, languages).
-constexpr size_t kMaxDocumentText = 256;
-
 struct Options {
   std::string command;
   std::string file;
@@ -330,16 +325,10 @@ int Import(const Options& opts, const fs::path& executable, std::ostream& out, s
       err << "nightwick save: cannot read " << opts.file << "\n";
     return 1;
   }
-  nw::JsonLimits limits;
-  limits.maxBytes = nw::PreferenceStore::kMaxFileBytes;
-  limits.maxDepth = kMaxDocumentDepth;
-  limits.maxStringBytes = kMaxDocumentText;
   Json doc;
   std::string why;
-  if (!nw::ParseJsonWithin(text, limits, doc, &why)) {
-    err << "nightwick save: " << opts.file << " is "
-        << (why.rfind("not JSON", 0) == 0 ? "not valid JSON" + why.substr(8) : "refused: it is " + why)
-        << "; nothing was changed\n";
+  if (!SaveTool::ParseDocument(text, doc, why)) {
+    err << "nightwick save: " << opts.file << " is " << why << "; nothing was changed\n";
     return 1;
   }
   ValueEncryptManager keys;
@@ -402,6 +391,17 @@ OrderedJson SaveTool::Describe(const nw::PreferenceStore& store, const ValueEncr
   settings["preferredLanguage"] = LanguageName(store.GetInt(GameConfigs::KEY_PREFERED_LANGUAGE, 0));
   doc["settings"] = settings;
   return doc;
+}
+
+bool SaveTool::ParseDocument(std::string_view text, Json& document, std::string& error) {
+  nw::JsonLimits limits;
+  limits.maxBytes = nw::PreferenceStore::kMaxFileBytes;
+  limits.maxDepth = MAX_DOCUMENT_DEPTH;
+  limits.maxStringBytes = MAX_DOCUMENT_TEXT;
+  std::string why;
+  if (nw::ParseJsonWithin(text, limits, document, &why)) return true;
+  error = why.rfind("not JSON", 0) == 0 ? "not valid JSON" + why.substr(8) : "refused: it is " + why;
+  return false;
 }
 
 bool SaveTool::Apply(const Json& document, nw::PreferenceStore& store, const ValueEncryptManager& keys,

@@ -30,6 +30,15 @@ bool CheckJsonLimits(std::string_view text, const JsonLimits& limits, std::strin
       }
       continue;
     }
+    if (limits.allowComments && c == '/' && i + 1 < text.size() &&
+        (text[i + 1] == '/' || text[i + 1] == '*')) {
+      const bool line = text[i + 1] == '/';
+      const size_t end = line ? text.find('\n', i + 2) : text.find("*/", i + 2);
+      if (end == std::string_view::npos) break;  // the rest is comment (or broken): nothing more counts
+      i = line ? end : end + 1;
+      afterValueStart = false;
+      continue;
+    }
     switch (c) {
       case '"':
         inString = true;
@@ -76,7 +85,7 @@ bool ParseJsonWithin(std::string_view text, const JsonLimits& limits, nlohmann::
                      std::string* error) {
   if (!CheckJsonLimits(text, limits, error)) return false;
   try {
-    out = nlohmann::json::parse(text);
+    out = nlohmann::json::parse(text, nullptr, true, limits.allowComments);
     return true;
   } catch (const nlohmann::json::exception& e) {
     // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." without the prefix.

@@ -17,6 +17,7 @@ struct JsonLimits {
   int32_t maxDepth = 64;               ///< arrays and objects inside each other
   size_t maxStringBytes = 1u << 20;    ///< one string (member names too), as written
   size_t maxValues = size_t{1} << 22;  ///< values of every kind, all levels together
+  bool allowComments = false;          ///< "//" and "/* */" comments (content files)
 };
 
 /// Checks `text` against `limits` without building anything; false with the limit it breaks (for

@@ -1,0 +1,16 @@
+// Input scripts: any text loaded as a script, then played frame by frame.
+#include <string>
+
+#include "FuzzTarget.h"
+#include "nw/core/Log.h"
+#include "nw/input/Input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  nw::Log::SetEnabled(false);
+  nw::Input input;
+  std::string error;
+  if (!input.LoadScriptText(FuzzText(data, size), &error, "fuzz.txt")) {
+    FuzzCheck(!error.empty(), "a refused script says why");
+  }
+  return 0;
+}
