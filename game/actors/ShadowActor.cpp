@@ -4,6 +4,7 @@
 #include "actors/StateRecorder.h"
 #include "audio/AudioController.h"
 #include "framework/ComponentExtension.h"
+#include "nw/anim/Animator.h"
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
 #include "nw/core/Log.h"
@@ -143,6 +144,9 @@ void ShadowActor::ReadyToDead() {
 }
 
 void ShadowActor::OnEnterDeadState() {
+  // The body's animator has nothing to play before the death (the replay sets the sprite), so the
+  // template leaves it off until now.
+  if (nw::Animator* body = _bodyAnimator.Get()) body->SetEnabled(true);
   MobActor::OnEnterDeadState();
   setRecording(false);
   if (AudioController* audio = AudioController::Instance(GetWorld()))

@@ -4,7 +4,9 @@
 // records the hero from the moment it is placed; once "ALIVE" it replays one record per physics step and
 // shows the shadow double of the hero's sprite. It fades in from 35 % opacity, freezes while the hero is
 // dead or transforming, and when the game counter removes it, it shakes for a second, dies and drops a
-// bonus.
+// bonus. Its template gives it a trigger without a physics body (moved by the replay, not by physics) on
+// a layer that only the hero's layer touches, so a crowd of shadows costs the physics no pairs among
+// themselves or with the platforms.
 #include <string>
 #include <string_view>
 
@@ -58,7 +60,8 @@ class ShadowActor : public MobActor {
   /// "PREPARE_TO_DEAD" (the counter removed it): the pending change to "ALIVE" of a shadow still "BORN"
   /// is cancelled, so a removed shadow stays dead.
   void Dead() override;
-  /// Base dead (event, "Dead" animation), recording off, sound, invisible body, the death effect.
+  /// The body animator on, base dead (event, "Dead" animation), recording off, sound, invisible body, the
+  /// death effect.
   void OnEnterDeadState() override;
   /// The shake is over: "DEAD".
   void ReadyToDead();

@@ -42,11 +42,12 @@ class StateRecorder : public nw::Component {
 
   nw::Handle<HeroActor> _hero;  ///< may be set on the template; else found on the own object
 
+  /// One snapshot while recording is on and a hero is set (every physics step).
+  void OnFixedUpdate() override;
+
  protected:
   /// Without a hero set, takes the one on the own object (a shadow has none and sets it later).
   void OnStart() override;
-  /// One snapshot while recording is on and a hero is set.
-  void OnFixedUpdate() override;
 
  private:
   void push(const HeroStateRecord& record);

@@ -25,6 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// Equal up to the rounding of the physics body's transform (the shadow's position goes through it).
+::testing::AssertionResult Same(nw::Vec2 a, nw::Vec2 b) {
+  if (std::fabs(a.x - b.x) <= 1e-5f && std::fabs(a.y - b.y) <= 1e-5f) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
+}
+
 struct Shadows : herotest::HeroFixture {
   Shadows() {
     for (const char* p : {"templates/actors/Shadow.json", "animators/shadow.json",
@@ -187,7 +194,7 @@ TEST_F(Shadows, ReplayTheHerosPathExactlyBehindTheFollowDelay) {
     Pose(steps + 1);
     if (steps == 10) {
       EXPECT_EQ(State(shadow), Actor::STATE_BORN);
-      EXPECT_EQ(Pos(shadow), poses[0].Position) << "a born shadow stands still";
+      EXPECT_TRUE(Same(Pos(shadow), poses[0].Position)) << "a born shadow stands still";
     }
   }
   ASSERT_TRUE(shadow->IsLive());
@@ -205,10 +212,10 @@ TEST_F(Shadows, ReplayTheHerosPathExactlyBehindTheFollowDelay) {
     const size_t now = poses.size() - 1;
     if (!lag) {
       lag = now;
-      EXPECT_EQ(Pos(shadow), poses[0].Position) << "the first record taken is the pickup's";
+      EXPECT_TRUE(Same(Pos(shadow), poses[0].Position)) << "the first record taken is the pickup's";
     }
     const HeroState& then = poses[now - *lag];
-    ASSERT_EQ(Pos(shadow), then.Position) << "step " << i;
+    ASSERT_TRUE(Same(Pos(shadow), then.Position)) << "step " << i;
     ASSERT_EQ(shadow->Object().LocalScale().x, then.Scale.x) << "faces the way the hero faced, step " << i;
     ASSERT_EQ(shadow->_bodyRenderer->GetSprite(), sprites->ShadowSprite(then.BodySprite)) << "step " << i;
   }
@@ -224,7 +231,7 @@ TEST_F(Shadows, ReplayTheHerosPathExactlyBehindTheFollowDelay) {
   const nw::Vec2 last = Pos(shadow);
   Pose(33);
   Step(5);
-  EXPECT_EQ(Pos(shadow), last);
+  EXPECT_TRUE(Same(Pos(shadow), last));
 }
 
 TEST_F(Shadows, AHeroSpriteWithoutUnderscoreLeavesTheShadowWithoutSprite) {
