@@ -6,20 +6,78 @@
 #include <string>
 #include <vector>
 
+#include "app/GameScene.h"
 #include "app/LaunchOptions.h"
 #include "app/RegisterGameComponents.h"
 #include "data/GameIdentity.h"
+#include "nw/core/Content.h"
 #include "nw/core/Engine.h"
 #include "nw/runner/Runner.h"
+#include "stage/LevelFile.h"
 #include "tools/SaveTool.h"
 
 namespace {
 
-/// Reads "--level N" (N a whole number from 0) and "--debug-keys"; 1 taken, 0 not ours, -1 bad value.
+/// What the game's own options asked for.
+struct GameOptions {
+  nightwick::LaunchOptions launch;
+  std::optional<std::pair<std::string, nightwick::LevelLayout>>
+      levelFile;  ///< --level-file, read and checked
+};
+
+/// Stages the game scene sets up (the "_SceneSetups" of its GameScene component), 0 when unknown.
+size_t StageCount(nw::Content& content) {
+  const nw::Json* scene =
+      content.ReadJson(std::string("scenes/") + nightwick::GameScene::SceneName + ".json");
+  if (!scene || !scene->is_object() || !scene->contains("objects") || !(*scene)["objects"].is_array())
+    return 0;
+  for (const nw::Json& object : (*scene)["objects"]) {
+    if (!object.is_object() || !object.contains("components") || !object["components"].is_array()) continue;
+    for (const nw::Json& c : object["components"])
+      if (c.is_object() && c.value("type", "") == "GameScene" && c.contains("_SceneSetups") &&
+          c["_SceneSetups"].is_array())
+        return c["_SceneSetups"].size();
+  }
+  return 0;
+}
+
+/// Whether `level` plays one of `stages` stages (a level that does not would open an empty screen).
+bool HasStage(int32_t level, size_t stages) {
+  const int32_t index = nightwick::GameScene::ChooseStage(level, -1).sceneIndex;
+  return index >= 0 && static_cast<size_t>(index) < stages;
+}
+
+/// The levels that have a stage, for messages: "0 to 7 and 100".
+std::string LevelsWithAStage(size_t stages) {
+  int32_t last = -1;
+  while (last + 1 < nightwick::GameScene::LEVEL_SPECIAL_BASE && HasStage(last + 1, stages)) ++last;
+  std::string out = last < 0 ? "none" : "0 to " + std::to_string(last);
+  if (HasStage(nightwick::GameScene::XMAS_LEVEL, stages))
+    out += " and " + std::to_string(nightwick::GameScene::XMAS_LEVEL);
+  return out;
+}
+
+/// Reads "--level N" (N a level with a stage), "--level-file PATH" (a Tiled map that keeps the level
+/// rules) and "--debug-keys"; 1 taken, 0 not ours, -1 bad value.
 int ParseGameOption(std::string_view arg, const std::function<std::optional<std::string>()>& value,
-                    std::string& error, nightwick::LaunchOptions& options) {
+                    std::string& error, GameOptions& options, nw::Content& content) {
   if (arg == "--debug-keys") {
-    options.debugKeys = true;
+    options.launch.debugKeys = true;
+    return 1;
+  }
+  if (arg == "--level-file") {
+    const auto path = value();
+    if (!path || path->empty()) {
+      error = "--level-file needs the path of a Tiled map (JSON)";
+      return -1;
+    }
+    nightwick::LevelLayout layout;
+    std::string why;
+    if (!nightwick::LevelFile::Read(*path, layout, why)) {
+      error = "--level-file " + why;
+      return -1;
+    }
+    options.levelFile.emplace(*path, std::move(layout));
     return 1;
   }
   if (arg != "--level") return 0;
@@ -30,10 +88,15 @@ int ParseGameOption(std::string_view arg, const std::function<std::optional<std:
     if (ec != std::errc() || end != text->data() + text->size()) n = -1;
   }
   if (n < 0) {
-    error = "--level expects a whole number >= 0, got '" + text.value_or("") + "'";
+    error = "--level expects a whole number >= 0, got '" + text.value_or("").substr(0, 40) + "'";
     return -1;
   }
-  options.startLevel = n;
+  if (const size_t stages = StageCount(content); stages > 0 && !HasStage(n, stages)) {
+    error = "--level " + std::to_string(n) + ": no such level (levels " + LevelsWithAStage(stages) +
+            " have a stage)";
+    return -1;
+  }
+  options.launch.startLevel = n;
   return 1;
 }
 
@@ -45,24 +108,35 @@ int main(int argc, char** argv) {
     return nightwick::SaveTool::Run(args, argv[0], std::cout, std::cerr);
   }
 
-  nightwick::LaunchOptions options;
+  GameOptions options;
   nw::GameHooks hooks;
   hooks.identity = nightwick::GameIdentity();
+  // The content the runner will find, for the checks of --level.
+  nw::Content content = nw::Content::Discover(argc > 0 ? argv[0] : "", hooks.identity.dataFolder);
   hooks.version = NW_VERSION;
   hooks.registerComponents = nightwick::RegisterGameComponents;
-  hooks.parseOption = [&options](std::string_view arg,
-                                 const std::function<std::optional<std::string>()>& value,
-                                 std::string& error) { return ParseGameOption(arg, value, error, options); };
+  hooks.parseOption = [&options, &content](std::string_view arg,
+                                           const std::function<std::optional<std::string>()>& value,
+                                           std::string& error) {
+    return ParseGameOption(arg, value, error, options, content);
+  };
   hooks.usage =
       "\nGame options:\n"
       "  --level N              start a run at level N right after start-up\n"
+      "  --level-file PATH      play the Tiled map at PATH (JSON) as the level (at level N, or 0)\n"
       "  --debug-keys           development keys in a run: F5 places a shadow at the hero, F6 removes\n"
       "                         the newest shadow, F7 switches the hero's invincibility\n"
       "\nSave tool:\n"
       "  nightwick save show | export FILE | import FILE [--data-dir DIR]   (nightwick save --help)\n";
   hooks.firstScene = "Home";
   hooks.onEngineReady = [&options](nw::Engine& engine, const nw::RunOptions&) {
-    engine.AddModule(std::make_unique<nightwick::LaunchOptions>(options));
+    nightwick::LaunchOptions launch = options.launch;
+    if (options.levelFile) {
+      if (!launch.startLevel) launch.startLevel = 0;
+      engine.AddModule(std::make_unique<nightwick::LevelFile>(options.levelFile->first,
+                                                              std::move(options.levelFile->second)));
+    }
+    engine.AddModule(std::make_unique<nightwick::LaunchOptions>(launch));
   };
   return nw::RunGame(argc, argv, hooks);
 }

@@ -58,6 +58,22 @@ bool IOTools::LoadTextFromFile(nw::Content& content, const std::string& path, st
   return true;
 }
 
+bool IOTools::ReadAnyFile(const fs::path& file, std::string& text, std::string* error) {
+  text.clear();
+  std::error_code ec;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = file.string() + ": " + why;
+    return false;
+  };
+  if (!fs::exists(file, ec)) return fail("no such file");
+  if (!fs::is_regular_file(file, ec)) return fail("not a file");
+  bool tooLarge = false;
+  if (!ReadWholeFile(file, text, tooLarge))
+    return fail(tooLarge ? "larger than " + std::to_string(MAX_FILE_BYTES) + " bytes"
+                         : std::string("cannot be read"));
+  return true;
+}
+
 bool IOTools::LoadTileMap(nw::Content& content, const std::string& path, TiledMap& map) {
   map = TiledMap();
   std::string text;

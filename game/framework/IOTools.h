@@ -24,6 +24,10 @@ class IOTools {
   /// Reads and parses a Tiled JSON map resource (without numbering its tiles); false on any failure.
   static bool LoadTileMap(nw::Content& content, const std::string& path, TiledMap& map);
 
+  /// Reads a whole regular file anywhere (a path the user gave); false with a reason naming the file
+  /// when it cannot be read, is not a file or is longer than MAX_FILE_BYTES.
+  static bool ReadAnyFile(const std::filesystem::path& file, std::string& text, std::string* error = nullptr);
+
   /// Writes `text` and a line end to `relativePath` inside `dataFolder` (created or emptied).
   static bool SaveTextFile(const std::filesystem::path& dataFolder, const std::string& relativePath,
                            const std::string& text);

@@ -8,6 +8,7 @@
 #include "nw/core/Log.h"
 #include "nw/core/Random.h"
 #include "nw/core/World.h"
+#include "stage/LevelFile.h"
 #include "stage/LevelLayout.h"
 #include "stage/LevelRules.h"
 #include "stage/Platform.h"
@@ -90,6 +91,11 @@ int32_t PlatformBuilder::PickStartRow(nw::Random& random) const {
 bool PlatformBuilder::LoadMap() {
   if (!_Rows.empty()) return true;
   if (_Map.empty()) return false;
+  // --level-file: the map given on the command line, read and checked at start-up, replaces ours.
+  if (const LevelFile* file = GetEngine().Get<LevelFile>()) {
+    BuildFromLayout(file->Layout());
+    return true;
+  }
   std::optional<TiledMap> map = TiledMap::FromFile(GetEngine().GetContent(), _Map);
   if (!map) {
     nw::Log::Error("PlatformBuilder: cannot read level map {0}", _Map);

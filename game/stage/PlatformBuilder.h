@@ -41,8 +41,9 @@ class PlatformBuilder : public nw::Component {
   int32_t ShownStartRow() const { return _shownStartRow; }
 
   /// Builds the level from the Tiled map at `_Map` (resource path, extension included); false (logged)
-  /// when the map cannot be read or breaks the level rules (LevelRules). Does nothing more when the level
-  /// already has rows.
+  /// when the map cannot be read or breaks the level rules (LevelRules). The engine's LevelFile
+  /// (--level-file), when there is one, is built instead. Does nothing more when the level already has
+  /// rows.
   bool LoadMap();
   /// Builds the level from a layout read elsewhere (as LoadMap does after reading the map).
   void BuildFromLayout(const LevelLayout& layout);

@@ -244,6 +244,35 @@ INSTANTIATE_TEST_SUITE_P(
                                "45 pad down south\n46 pad up south\n"}),
     [](const ::testing::TestParamInfo<PlayCase>& p) { return std::string(p.param.name); });
 
+// --level of a level without a stage opened an empty dark screen; --level-file plays a map from anywhere
+// after checking it, and a broken one is refused with the rule it breaks.
+TEST_F(RunScenarioTest, LevelOptionsRefuseWhatCannotBePlayed) {
+  ASSERT_TRUE(fs::exists(GameExe())) << GameExe();
+  const std::string data = " --data-dir '" + (dir.path / "data").string() + "'";
+  GameRun run = RunGame("--headless --frames 5 --level 8" + data);
+  EXPECT_EQ(run.code, 2) << run.out;
+  EXPECT_NE(run.out.find("--level 8: no such level (levels 0 to 7 and 100 have a stage)"), std::string::npos)
+      << run.out;
+
+  // Twelve cells by two rows and a ground line, all empty.
+  std::string cells = "0";
+  for (int i = 1; i < 36; ++i) cells += ",0";
+  const fs::path broken = dir.path / "broken.json";
+  std::ofstream(broken) << R"({"width":12,"height":3,"tilewidth":24,"tileheight":32,"layers":[)"
+                        << R"({"name":"00-terrain","width":12,"height":3,"data":[)" << cells << "]}]}";
+  run = RunGame("--headless --frames 5 --level-file '" + broken.string() + "'" + data);
+  EXPECT_EQ(run.code, 2) << run.out;
+  EXPECT_NE(run.out.find("breaks a rule of docs/levels.md: ground and start: the ground is open"),
+            std::string::npos)
+      << run.out;
+
+  const fs::path level = apptest::ContentDir() / "levels" / "Level1.json";
+  run = RunGame("--headless --verbose --frames 20 --level-file '" + level.string() + "'" + data);
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(run.out.find("GameScene: level 0, stage 0, normal"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Event.Hero.Born"), std::string::npos) << run.out;
+}
+
 TEST_F(RunScenarioTest, AClickBesideThePlayButtonStaysHome) {
   const fs::path script = dir.path / "input.txt";
   std::ofstream(script) << "10 mouse down 200 360\n12 mouse up\n";

@@ -11,6 +11,7 @@
 #include "framework/TiledMap.h"
 #include "nw/core/GameObject.h"
 #include "nw/core/World.h"
+#include "stage/LevelFile.h"
 #include "stage/LevelLayout.h"
 #include "stage/LevelRules.h"
 #include "stage/PlatformBuilder.h"
@@ -115,6 +116,31 @@ TEST_F(LevelLoad, ALevelWithoutGroundHeroOrSpawnsIsRefusedWithTheRule) {
     return w.find("levels/empty.json is refused: ground and start: the ground is open") != std::string::npos;
   });
   EXPECT_TRUE(named) << (warnings.empty() ? "no warning" : warnings.back());
+}
+
+// --level-file: a map from anywhere, checked when read, replaces the map of every level built.
+TEST_F(LevelLoad, ALevelFileIsCheckedWhenReadAndReplacesTheLevelsMap) {
+  std::string error;
+  LevelLayout layout;
+  EXPECT_FALSE(LevelFile::Read(dir, layout, error));
+  EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+  Write("broken.json", "{\"layers\": [}");
+  EXPECT_FALSE(LevelFile::Read(dir / "broken.json", layout, error));
+  EXPECT_NE(error.find("not a Tiled map"), std::string::npos) << error;
+  EXPECT_FALSE(LevelFile::Read(stagetest::Fixtures() / "small_level.json", layout, error));
+  EXPECT_NE(error.find("breaks a rule of docs/levels.md: spawn points"), std::string::npos) << error;
+
+  ASSERT_TRUE(LevelFile::Read(stagetest::RepoContent() / "levels/Level2.json", layout, error)) << error;
+  engine->AddModule(std::make_unique<LevelFile>(stagetest::RepoContent() / "levels/Level2.json", layout));
+  Write("levels/empty.json", "{}");
+  nw::GameObject* o = World().CreateObject("Level");
+  o->SetActive(false);
+  auto* builder = o->AddComponent<PlatformBuilder>();
+  builder->_Map = "levels/empty.json";  // would be refused: the level file is built instead
+  o->SetActive(true);
+  ASSERT_EQ(builder->Rows().size(), static_cast<size_t>(layout.totalRows));
+  EXPECT_EQ(builder->Theme(), layout.theme.value_or(-1));
+  EXPECT_TRUE(builder->HasHeroStart());
 }
 
 }  // namespace
