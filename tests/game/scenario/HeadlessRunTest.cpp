@@ -141,5 +141,26 @@ TEST_F(HeadlessRunTest, HoldingEscapeEndsTheRunEarly) {
   EXPECT_TRUE(fs::exists(dir / "data" / nw::PreferenceStore::kFileName));
 }
 
+// --debug-keys: F5 places a shadow where the hero stands (the right end of its platform in level 0 with
+// seed 1); the hero runs left for 0.6 s and waits. The shadow follows it 1.5 s later and kills it, the
+// run ends, and the lifetime statistics hold the shadow and the death.
+TEST_F(HeadlessRunTest, AShadowKillsTheHeroAndTheStatisticsShowIt) {
+  std::ofstream(dir / "shadow.txt") << "80 key tap F5\n81 key down A\n117 key up A\n";
+  ASSERT_EQ(Game("--headless --frames 400 --level 0 --seed 1 --debug-keys --data-dir " + DataDir() +
+                 " --input '" + (dir / "shadow.txt").string() + "'")
+                .code,
+            0);
+
+  const GameRun shown = Game("save show --data-dir " + DataDir());
+  ASSERT_EQ(shown.code, 0);
+  const Json doc = Json::parse(shown.out, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded()) << shown.out;
+  EXPECT_EQ(doc["history"]["Shadow"], 1) << shown.out;
+  EXPECT_EQ(doc["history"]["Killed"], 1) << shown.out;
+  EXPECT_EQ(doc["history"]["ShadowKills"], 0);
+  ASSERT_EQ(doc["levels"]["Data"].size(), 1u) << "the run's level record";
+  EXPECT_EQ(doc["levels"]["Data"][0]["Level"], 0);
+}
+
 }  // namespace
 }  // namespace scenario
