@@ -52,8 +52,7 @@ GameObject* World::CreateDetached(std::string name) {
 void World::OnComponentAdded(Component& c) {
   GameObject& o = *c.object_;
   if (!o.live_) return;
-  c.worldIndex_ = components_.size();
-  components_.push_back(&c);
+  List(c);
   if (o.activeInHierarchy_) EnterComponent(c);
 }
 
@@ -164,10 +163,7 @@ void World::RetireComponent(Component& c) {
   LeaveComponent(c);
   c.destroyed_ = true;
   if (c.created_) c.OnDestroy();
-  if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) {
-    components_[c.worldIndex_] = nullptr;
-    compactNeeded_ = true;
-  }
+  Unlist(c);
   slots_.Release(c);  // handles read empty from here on
 }
 
@@ -332,10 +328,7 @@ GameObject* World::Instantiate(const GameObject& source, GameObject* parent) {
 void World::MakeLive(GameObject& o) {
   o.live_ = true;
   o.activeInHierarchy_ = false;
-  for (auto& c : o.components_) {
-    c->worldIndex_ = components_.size();
-    components_.push_back(c.get());
-  }
+  for (auto& c : o.components_) List(*c);
   for (auto& ch : o.children_) MakeLive(*ch);
 }
 
@@ -379,26 +372,49 @@ void World::RunStarts() {
   }
 }
 
-void World::Walk(void (Component::*call)()) {
+void World::List(Component& c) {
+  c.worldIndex_ = components_.size();
+  components_.push_back(&c);
+  const uint8_t hooks = c.type_ ? c.type_->frameHooks : kAllFrameHooks;
+  for (int h = 0; h < 3; ++h)
+    if (hooks & (1 << h)) {
+      c.hookIndex_[h] = hookLists_[h].size();
+      hookLists_[h].push_back(&c);
+    }
+}
+
+void World::Unlist(Component& c) {
+  if (c.worldIndex_ < components_.size() && components_[c.worldIndex_] == &c) {
+    components_[c.worldIndex_] = nullptr;
+    compactNeeded_ = true;
+  }
+  for (int h = 0; h < 3; ++h) {
+    auto& list = hookLists_[h];
+    if (c.hookIndex_[h] < list.size() && list[c.hookIndex_[h]] == &c) list[c.hookIndex_[h]] = nullptr;
+  }
+}
+
+void World::Walk(int hook, void (Component::*call)()) {
   ++walking_;
   // Components added during the walk are appended and not visited this time; removed ones are
   // nulled in place, so nothing destroyed is visited afterwards.
-  const size_t n = components_.size();
+  const std::vector<Component*>& list = hookLists_[hook];
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c && c->live_ && c->started_) (c->*call)();
   }
   --walking_;
 }
 
 void World::RunFixedUpdate() {
-  Walk(&Component::OnFixedUpdate);
+  Walk(0, &Component::OnFixedUpdate);
 }
 void World::RunUpdate() {
-  Walk(&Component::OnUpdate);
+  Walk(1, &Component::OnUpdate);
 }
 void World::RunLateUpdate() {
-  Walk(&Component::OnLateUpdate);
+  Walk(2, &Component::OnLateUpdate);
 }
 
 void World::EndFrame() {
@@ -430,6 +446,16 @@ void World::CollectGarbage() {
       components_[w++] = components_[r];
     }
     components_.resize(w);
+    for (int h = 0; h < 3; ++h) {
+      auto& list = hookLists_[h];
+      size_t k = 0;
+      for (size_t r = 0; r < list.size(); ++r) {
+        if (!list[r]) continue;
+        list[r]->hookIndex_[h] = k;
+        list[k++] = list[r];
+      }
+      list.resize(k);
+    }
     compactNeeded_ = false;
   }
   // Freeing may run destructors that destroy more; loop until quiet.

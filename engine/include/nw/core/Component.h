@@ -94,7 +94,8 @@ class Component : public Slotted {
   bool started_ = false;  // OnStart ran
   bool destroyed_ = false;
   uint32_t epoch_ = 0;
-  size_t worldIndex_ = SIZE_MAX;  // position in World's scene-order list
+  size_t worldIndex_ = SIZE_MAX;                          // position in World's scene-order list
+  size_t hookIndex_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // positions in World's per-hook lists
 };
 
 }  // namespace nw

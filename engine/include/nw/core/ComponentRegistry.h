@@ -2,10 +2,12 @@
 // The registry of component types by name. Each library fills it from one ordered function
 // (nw::RegisterEngineComponents, the game's RegisterGameComponents); duplicate names are refused and
 // renamed types keep their old names as aliases.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -15,9 +17,28 @@
 
 namespace nw {
 
+/// The per-frame call points a component type may override (bits of ComponentType::frameHooks).
+inline constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7;
+
+/// The per-frame call points T overrides. An override the registry cannot see (private or protected)
+/// counts as one.
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+  using Plain = void (Component::*)();
+  uint8_t hooks = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnFixedUpdate), Plain>; })
+    hooks |= kFixedUpdateHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnUpdate), Plain>; }) hooks |= kUpdateHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnLateUpdate), Plain>; })
+    hooks |= kLateUpdateHook;
+  return hooks;
+}
+
 /// What the engine knows about one component class.
 struct ComponentType {
   std::string name;
+  /// The per-frame call points the class overrides; the world walks only those components.
+  uint8_t frameHooks = kAllFrameHooks;
   std::type_index cppType = typeid(void);
   const ComponentType* base = nullptr;
   /// Creates a default-constructed instance (every field at its C++ initialiser).
@@ -50,6 +71,7 @@ class ComponentRegistry {
     auto type = std::make_unique<ComponentType>();
     type->name = std::move(name);
     type->cppType = typeid(T);
+    type->frameHooks = FrameHooksOf<T>();
     if constexpr (!std::is_void_v<Base>) {
       static_assert(std::is_base_of_v<Base, T>);
       type->base = &Of<Base>();

@@ -103,7 +103,11 @@ class World {
   GameObject* CopyTree(const GameObject& src, GameObject* parent, CopyContext& ctx,
                        std::vector<std::pair<const Component*, Component*>>& pairs);
   GameObject* Copy(const GameObject& source);
-  void Walk(void (Component::*call)());
+  /// Calls `call` on the started live components of per-hook list `hook`, in scene order.
+  void Walk(int hook, void (Component::*call)());
+  /// Into the scene-order list and the lists of the per-frame hooks its type overrides.
+  void List(Component& c);
+  void Unlist(Component& c);
 
   Engine& engine_;
   ComponentRegistry& registry_;
@@ -113,6 +117,8 @@ class World {
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<Component*> components_;  // live world components in scene order; null when removed
+  // The components whose type overrides OnFixedUpdate, OnUpdate, OnLateUpdate, each in scene order.
+  std::vector<Component*> hookLists_[3];
   std::vector<Handle<Component>> pendingStart_;
   std::vector<Handle<GameObject>> endOfFrameDestroy_;
   struct Delayed {
