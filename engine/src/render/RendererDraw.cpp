@@ -66,6 +66,52 @@ void Renderer::Copy(const Texture& texture, const SDL_Rect& src, const SDL_FRect
                       static_cast<SDL_RendererFlip>(flip));
 }
 
+void Renderer::MapColumns(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX) {
+  const NearestStep step(src.w, dst.w);
+  columns_.resize(static_cast<size_t>(surface_->w));  // a screen's width, kept from the first call
+  for (int c = 0; c < vis.w; ++c) {
+    const int i = vis.x - dst.x + c;
+    columns_[static_cast<size_t>(c)] = src.x + step.At(flipX ? dst.w - 1 - i : i);
+  }
+}
+
+// SDL blits an unmirrored, untinted ABGR8888 copy onto the ARGB8888 target with BlitRGBtoBGRPixelAlpha
+// (SDL_blit_A.c); this is its arithmetic, reading the scaled source pixels directly.
+void Renderer::BlendVisiblePart(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                                const SDL_Rect& vis) {
+  MapColumns(src, dst, vis, false);
+  const NearestStep stepY(src.h, dst.h);
+  const auto* pixels = static_cast<const Uint8*>(texture.SoftwarePixels());
+  const int pitch = texture.SoftwarePitch();
+  auto* target = static_cast<Uint8*>(surface_->pixels);
+  const int* columns = columns_.data();
+  for (int r = 0; r < vis.h; ++r) {
+    const int sy = src.y + stepY.At(vis.y - dst.y + r);
+    const auto* in = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(sy) * pitch);
+    auto* out = reinterpret_cast<Uint32*>(target + static_cast<size_t>(vis.y + r) * surface_->pitch) + vis.x;
+    for (int c = 0; c < vis.w; ++c) {
+      Uint32 s = in[columns[c]];
+      const Uint32 alpha = s >> 24;
+      if (!alpha) continue;
+      Uint32 s1 = s & 0xff00ff;
+      s1 = (s1 >> 16) | (s1 << 16);
+      s &= 0xff00;
+      if (alpha == SDL_ALPHA_OPAQUE) {
+        out[c] = 0xff000000 | s | s1;
+        continue;
+      }
+      Uint32 d = out[c];
+      Uint32 dalpha = d >> 24;
+      Uint32 d1 = d & 0xff00ff;
+      d1 = (d1 + ((s1 - d1) * alpha >> 8)) & 0xff00ff;
+      d &= 0xff00;
+      d = (d + ((s - d) * alpha >> 8)) & 0xff00;
+      dalpha = alpha + (dalpha * (alpha ^ 0xFF) >> 8);
+      out[c] = d1 | d | (dalpha << 24);
+    }
+  }
+}
+
 // SDL's software renderer scales a copy that crosses the edge of its target into a temporary surface of
 // the whole destination size, then blits that; a mirrored copy it scales, converts and mirrors into two
 // more. Per frame that is megabytes allocated, cleared and filled for pixels mostly never shown. This
@@ -109,17 +155,22 @@ bool Renderer::CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_F
   }
   SDL_Rect vis;
   if (!SDL_IntersectRect(&dst, &clip, &vis)) return true;
+  Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+  SDL_GetTextureColorMod(t, &cr, &cg, &cb);
+  SDL_GetTextureAlphaMod(t, &ca);
+  // Draw in order with what SDL still has queued.
+  SDL_RenderFlush(renderer_);
+  if (!flip && format == SDL_PIXELFORMAT_ABGR8888 && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+      (cr & cg & cb & ca) == 255) {
+    BlendVisiblePart(texture, src, dst, vis);
+    return true;
+  }
   SDL_Surface* scratch = Scratch(flip ? scratchArgb_ : scratch_, sw, sh, scratchFormat);
   if (!scratch) return false;
 
-  const NearestStep stepX(src.w, dst.w), stepY(src.h, dst.h);
-  const bool flipX = flip & SDL_FLIP_HORIZONTAL, flipY = flip & SDL_FLIP_VERTICAL;
-  // Which source column each visible column reads (the buffer holds a screen's width, kept).
-  columns_.resize(static_cast<size_t>(sw));
-  for (int c = 0; c < vis.w; ++c) {
-    const int i = vis.x - dst.x + c;
-    columns_[static_cast<size_t>(c)] = src.x + stepX.At(flipX ? dst.w - 1 - i : i);
-  }
+  const NearestStep stepY(src.h, dst.h);
+  const bool flipY = flip & SDL_FLIP_VERTICAL;
+  MapColumns(src, dst, vis, flip & SDL_FLIP_HORIZONTAL);
   const auto* pixels = static_cast<const Uint8*>(texture.SoftwarePixels());
   const int pitch = texture.SoftwarePitch();
   auto* scratchPixels = static_cast<Uint8*>(scratch->pixels);
@@ -144,14 +195,9 @@ bool Renderer::CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_F
       for (int c = 0; c < vis.w; ++c) out[c] = in[columns_[static_cast<size_t>(c)]];
     }
   }
-  Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
-  SDL_GetTextureColorMod(t, &cr, &cg, &cb);
-  SDL_GetTextureAlphaMod(t, &ca);
   SDL_SetSurfaceColorMod(scratch, cr, cg, cb);
   SDL_SetSurfaceAlphaMod(scratch, ca);
   SDL_SetSurfaceBlendMode(scratch, blend);
-  // Draw in order with what SDL still has queued, then straight into the target.
-  SDL_RenderFlush(renderer_);
   SDL_SetClipRect(surface_, nullptr);
   SDL_Rect from{0, 0, vis.w, vis.h}, to = vis;
   SDL_BlitSurface(scratch, &from, surface_, &to);

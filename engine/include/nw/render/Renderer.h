@@ -198,6 +198,9 @@ class Renderer : public Module {
   /// whole sprite: only the visible part is scaled, into a kept scratch surface, with the same pixels
   /// as SDL's. False when SDL should draw it.
   bool CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_FRect& dst, int flip);
+  void MapColumns(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX);
+  void BlendVisiblePart(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                        const SDL_Rect& vis);
   const Texture* Silhouette(const Texture& texture);
   void ApplyClip();
 
