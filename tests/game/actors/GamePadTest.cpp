@@ -4,6 +4,7 @@
 
 #include "HeroTestFixture.h"
 #include "actors/GamePad.h"
+#include "data/GameConfigs.h"
 #include "nw/ui/Image.h"
 #include "nw/ui/RectTransform.h"
 
@@ -75,6 +76,29 @@ TEST_F(Pad, KeysMoveAndLeftWinsOverRight) {
     Step();
     EXPECT_EQ(Get(Cmd::MOVE), e) << "frame " << engine->GetTime().FrameCount();
   }
+}
+
+// The settings' bindings: a key moved to another action steers that action at once, and the
+// controller's jump follows its button.
+TEST_F(Pad, ReboundKeysAndPadButtonSteerAtOnce) {
+  ASSERT_TRUE(GameConfigs::SetKey(GameAction::LEFT, 0, SDL_SCANCODE_J));
+  ASSERT_TRUE(GameConfigs::SetPadJump(SDL_CONTROLLER_BUTTON_X));
+  Script(
+      "0 key down A\n"
+      "1 key up A\n"
+      "1 key down J\n"
+      "2 key up J\n"
+      "2 pad down south\n"
+      "3 pad up south\n"
+      "3 pad down x\n");
+  const float move[] = {0, -1, 0, 0};
+  const float jump[] = {0, 0, 0, 1};
+  for (int i = 0; i < 4; ++i) {
+    Step();
+    EXPECT_EQ(Get(Cmd::MOVE), move[i]) << "step " << i;
+    EXPECT_EQ(Get(Cmd::JUMP), jump[i]) << "step " << i;
+  }
+  GameConfigs::Reset();
 }
 
 TEST_F(Pad, JumpHeldRaisesDashOnlyPastTheMinimumHoldTime) {

@@ -1,5 +1,6 @@
 // Checks that what content names exists among the built assets: sprites, sounds, music, shadow frames,
 // and glyphs for every text the game shows.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "nw/core/Engine.h"
 #include "nw/render/Renderer.h"
+#include "ui/SettingsUI.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +50,8 @@ struct Named {
 
 bool IsSpriteKey(const std::string& key) {
   static const std::regex re(
-      "(_?[A-Za-z]*Sprite[A-Za-z]*|_?[A-Za-z]*Picture|_?Image|_?Icon|frames|sprite|_?[A-Za-z]*Sprites)");
+      "(_?[A-Za-z]*Sprite[A-Za-z]*|_?[A-Za-z]*Picture|_?Image|_?Icon|frames|sprite|_?[A-Za-z]*Sprites|"
+      "highlighted|pressed|selected|disabled)");
   return std::regex_match(key, re);
 }
 bool IsTextKey(const std::string& key) {
@@ -56,21 +59,25 @@ bool IsTextKey(const std::string& key) {
   return std::regex_match(key, re);
 }
 
-void Collect(const nw::Json& j, const std::string& where, const std::string& key, std::vector<Named>& sprites,
-             std::vector<Named>& files, std::vector<Named>& texts) {
+// `parent` is the key of the object (or array of objects) holding `key`: a localized entry's "Resource" is
+// a sprite in "_localizedTextures" and words in "_localizedTexts".
+void Collect(const nw::Json& j, const std::string& where, const std::string& key, const std::string& parent,
+             std::vector<Named>& sprites, std::vector<Named>& files, std::vector<Named>& texts) {
   if (j.is_object()) {
     for (auto it = j.begin(); it != j.end(); ++it)
-      Collect(it.value(), where, it.key(), sprites, files, texts);
+      Collect(it.value(), where, it.key(), key, sprites, files, texts);
   } else if (j.is_array()) {
-    for (auto& x : j) Collect(x, where, key, sprites, files, texts);
+    for (auto& x : j) Collect(x, where, key, parent, sprites, files, texts);
   } else if (j.is_string()) {
     const std::string s = j.get<std::string>();
     if (s.empty()) return;
+    const bool localizedSprite = key == "Resource" && parent == "_localizedTextures";
+    const bool localizedText = key == "Resource" && parent == "_localizedTexts";
     if (s.ends_with(".wav") || s.ends_with(".ogg") || s.ends_with(".png"))
       files.push_back({s, where + " " + key});
-    else if (IsSpriteKey(key) && s.find('/') == std::string::npos)
+    else if ((IsSpriteKey(key) || localizedSprite) && s.find('/') == std::string::npos)
       sprites.push_back({s, where + " " + key});
-    else if (IsTextKey(key))
+    else if (IsTextKey(key) || localizedText)
       texts.push_back({s, where + " " + key});
   }
 }
@@ -86,7 +93,7 @@ class ContentAssets : public ::testing::Test {
     for (auto& f : GameContentFiles()) {
       const nw::Json j = ReadJson(f);
       ASSERT_FALSE(j.is_discarded()) << f << " is not valid JSON";
-      Collect(j, fs::relative(f, ContentDir()).string(), "", sprites, files, texts);
+      Collect(j, fs::relative(f, ContentDir()).string(), "", "", sprites, files, texts);
     }
   }
   static void TearDownTestSuite() {
@@ -154,6 +161,43 @@ TEST_F(ContentAssets, EverySoundAndMusicIdHasItsOwnFile) {
   };
   check("sounds", 17);
   check("music", 9);
+}
+
+/// Every code point of `s` that the font lacks, as "U+XXXX".
+std::vector<std::string> MissingGlyphs(nw::Renderer& renderer, const std::string& s) {
+  std::vector<std::string> missing;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    char32_t cp = c;
+    int len = 1;
+    if (c >= 0xF0)
+      cp = c & 0x07, len = 4;
+    else if (c >= 0xE0)
+      cp = c & 0x0F, len = 3;
+    else if (c >= 0xC0)
+      cp = c & 0x1F, len = 2;
+    for (int k = 1; k < len && i + k < s.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += len;
+    if (cp == ' ' || cp == '\n' || cp < 0x20) continue;
+    if (!renderer.Text().HasGlyph(cp)) {
+      std::ostringstream u;
+      u << "U+" << std::hex << static_cast<uint32_t>(cp);
+      missing.push_back(u.str());
+    }
+  }
+  return missing;
+}
+
+// The settings screen writes key and button names at run time, in both languages.
+TEST_F(ContentAssets, EveryKeyAndButtonLabelHasGlyphs) {
+  for (int key = 0; key < SDL_NUM_SCANCODES; ++key)
+    for (const auto language : {nightwick::LanguageEnum::CHINESE, nightwick::LanguageEnum::ENGLISH}) {
+      const std::string label = nightwick::SettingsUI::KeyLabel(key, language);
+      EXPECT_TRUE(MissingGlyphs(*renderer, label).empty()) << "key " << key << " \"" << label << "\"";
+    }
+  for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button)
+    EXPECT_TRUE(MissingGlyphs(*renderer, nightwick::SettingsUI::PadLabel(button)).empty()) << button;
 }
 
 TEST_F(ContentAssets, EveryTextHasGlyphsInTheFont) {
