@@ -3,7 +3,9 @@
 #include "app/RegisterGameComponents.h"
 
 #include "actors/GameCounter.h"
+#include "app/AttractMode.h"
 #include "app/ChampionshipScene.h"
+#include "app/DemoPilot.h"
 
 #include "app/GameApplication.h"
 #include "app/GameScene.h"
@@ -34,6 +36,8 @@ void RegisterGameComponents(nw::ComponentRegistry& registry) {
   registry.Register<HomeScene, SceneControl>("HomeScene");
   registry.Register<GameScene, SceneControl>("GameScene");
   registry.Register<ChampionshipScene, GameScene>("ChampionshipScene");
+  registry.Register<AttractMode>("AttractMode");
+  registry.Register<DemoPilot>("DemoPilot");
   registry.Register<GameCounter>("GameCounter");
   registry.Register<DataConfig>("DataConfig");
   registry.Register<QualityManager>("QualityManager");

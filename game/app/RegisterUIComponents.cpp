@@ -6,6 +6,7 @@
 #include "ui/HeroShopItem.h"
 #include "ui/HomeUI.h"
 #include "ui/LumAutoLocalization.h"
+#include "ui/LumAutoLocalizationText.h"
 #include "ui/RankingUI.h"
 #include "ui/ScreenStack.h"
 #include "ui/SettingsUI.h"
@@ -23,6 +24,7 @@ void RegisterUIComponents(nw::ComponentRegistry& registry) {
   registry.Register<LumAutoLocalization>("LumAutoLocalization");
   registry.Register<LumAutoLocalizationImage, LumAutoLocalization>("LumAutoLocalizationImage");
   registry.Register<LumAutoLocalizationButton, LumAutoLocalization>("LumAutoLocalizationButton");
+  registry.Register<LumAutoLocalizationText, LumAutoLocalization>("LumAutoLocalizationText");
   registry.Register<HomeUI, UIBase>("HomeUI");
   registry.Register<GameModeUI, UIBase>("GameModeUI");
   registry.Register<RankingUI, UIBase>("RankingUI");
