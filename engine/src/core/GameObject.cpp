@@ -46,6 +46,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   const Vec3 scale = LossyScale();
   const float rot = Rotation();
   world_->Reparent(*this, parent);
+  ++revision_;
+  ++scaleRevision_;
   if (keepWorld) {
     SetPosition(pos);
     SetRotation(rot);
@@ -89,6 +91,7 @@ Vec3 GameObject::Position() const {
 
 void GameObject::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  ++revision_;
 }
 
 float GameObject::Rotation() const {
@@ -97,6 +100,7 @@ float GameObject::Rotation() const {
 
 void GameObject::SetRotation(float degrees) {
   localRotation_ = parent_ ? degrees - parent_->Rotation() : degrees;
+  ++revision_;
 }
 
 Vec3 GameObject::LossyScale() const {

@@ -113,6 +113,21 @@ ColliderSpace Collider::SpaceIn(const GameObject& bodyObject) const {
   return m;
 }
 
+uint64_t Collider::ShapeKey() const {
+  const Rigidbody2D* rb = body_.Get();
+  const GameObject* bodyObject = rb ? &rb->Object() : &Object();
+  // Below the body object the whole local transform counts; from it upwards only the scales.
+  uint64_t key = 1469598103934665603ull;
+  auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+  bool above = false;
+  for (const GameObject* o = &Object(); o; o = o->Parent()) {
+    above = above || o == bodyObject;
+    mix(reinterpret_cast<uintptr_t>(o));
+    mix(above ? o->ScaleRevision() : o->TransformRevision());
+  }
+  return key | 1;  // never 0
+}
+
 ColliderShape Collider::CurrentShape() const {
   const Rigidbody2D* rb = body_.Get();
   return BuildShape(SpaceIn(rb ? rb->Object() : Object()));
@@ -146,6 +161,7 @@ void Collider::Attach(Rigidbody2D* rb) {
   }
   body_ = rb;
   shape_ = CurrentShape();
+  shapeKey_ = ShapeKey();
   b2PolygonShape poly;
   b2CircleShape circle;
   WriteShape(shape_, poly, circle);
@@ -177,6 +193,7 @@ void Collider::Detach() {
   fixture_ = nullptr;
   ownBody_ = nullptr;
   body_.Reset();
+  shapeKey_ = 0;
   auto change = [&] {
     if (ph) ph->ForgetOverlaps(*this);
     b2Body* body = fixture->GetBody();
@@ -224,7 +241,10 @@ void Collider::FollowTransform() {
 
 void Collider::UpdateFixture() {
   if (!fixture_) return;
-  const ColliderShape shape = CurrentShape();
+  const uint64_t key = ShapeKey();
+  const bool same = key == shapeKey_;
+  shapeKey_ = key;
+  const ColliderShape shape = same ? shape_ : CurrentShape();
   if (!(shape == shape_)) {
     // Reshaped in place so contacts carry on (a facing flip is not a new touch).
     shape_ = shape;
@@ -256,6 +276,7 @@ void Collider::UpdateFixture() {
 }
 
 void Collider::ShapeChanged() {
+  shapeKey_ = 0;
   if (fixture_) UpdateFixture();
 }
 

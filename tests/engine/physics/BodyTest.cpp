@@ -266,6 +266,46 @@ TEST_F(PhysicsTest, ChildColliderMovesWithTheParentBody) {
   EXPECT_TRUE(physics->OverlapPoint({2, parent->Position().y}).empty());
 }
 
+// Shapes are rebuilt only when what they are built from changes: every such change must still show.
+TEST_F(PhysicsTest, ColliderShapesFollowEveryTransformTheyAreBuiltFrom) {
+  nw::GameObject* root = Object("Root", {0, 0});
+  nw::GameObject* holder = Object("Holder", {0, 0}, root);
+  nw::GameObject* box = Object("Box", {10, 0}, holder);
+  Box(box);  // static: its own body at the box object
+  nw::GameObject* mover = Object("Mover", {0, 20});
+  Body(mover, nw::BodyType::Kinematic);
+  nw::GameObject* arm = Object("Arm", {3, 0}, mover);
+  Box(arm);
+  Steps(1);
+  auto hits = [&](nw::Vec2 p) { return physics->OverlapPoint(p).size(); };
+  ASSERT_EQ(hits({10.4f, 0}), 1u);
+  ASSERT_EQ(hits({3, 20}), 1u);
+
+  root->SetLocalScale({3, 1, 1});  // a grandparent's scale widens the static box (and moves it)
+  Steps(1);
+  EXPECT_EQ(hits({30 + 1.4f, 0}), 1u);
+  holder->SetLocalScale({1, 2, 1});  // and a parent's
+  Steps(1);
+  EXPECT_EQ(hits({31.4f, 0.9f}), 1u);
+
+  arm->SetLocalPosition({-4, 0});  // below the body: the part's own transform moves the shape
+  Steps(1);
+  EXPECT_EQ(hits({-4, 20}), 1u);
+  EXPECT_EQ(hits({3, 20}), 0u);
+  arm->SetLocalRotation(90);
+  arm->SetLocalScale({3, 1, 1});  // turned a quarter, the long side stands up
+  Steps(1);
+  EXPECT_EQ(hits({-4, 21.4f}), 1u);
+  EXPECT_EQ(hits({-5.4f, 20}), 0u);
+
+  arm->SetParent(holder, true);  // off the body, onto the scaled static branch, where it stood
+  Steps(1);
+  EXPECT_EQ(hits({-4, 21.4f}), 1u);
+  holder->SetLocalScale({1, 1, 1});
+  Steps(1);
+  EXPECT_EQ(hits({-4, 21.4f}), 0u) << "the arm followed its new parent's scale";
+}
+
 TEST_F(PhysicsTest, DestroyedObjectsFreeTheirBodies) {
   nw::GameObject* a = Object("A", {0, 0});
   Body(a);

@@ -3,8 +3,8 @@
 // rendering, input, audio...), and runs one frame in the order written in docs/architecture.md.
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "nw/core/ComponentRegistry.h"
@@ -71,14 +71,24 @@ class Engine {
   M& AddModule(std::unique_ptr<M> module) {
     M& ref = *module;
     modules_.push_back(std::move(module));
-    byType_[typeid(M)] = &ref;
+    for (auto& [type, m] : byType_)
+      if (*type == typeid(M)) {
+        m = &ref;
+        return ref;
+      }
+    byType_.emplace_back(&typeid(M), &ref);
     return ref;
   }
-  /// The module of type M, or nullptr.
+  /// The module of type M, or nullptr. Called every frame from many places: a short list compared by
+  /// type identity, no hashing of type names.
   template <class M>
   M* Get() const {
-    auto it = byType_.find(typeid(M));
-    return it == byType_.end() ? nullptr : static_cast<M*>(it->second);
+    const std::type_info* want = &typeid(M);
+    for (const auto& [type, m] : byType_)
+      if (type == want) return static_cast<M*>(m);
+    for (const auto& [type, m] : byType_)
+      if (*type == *want) return static_cast<M*>(m);
+    return nullptr;
   }
 
   /// Runs one frame of `realSeconds` (1/60 in headless runs).
@@ -97,7 +107,7 @@ class Engine {
   std::unique_ptr<ContentLoader> loader_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<Module>> modules_;
-  std::unordered_map<std::type_index, Module*> byType_;
+  std::vector<std::pair<const std::type_info*, Module*>> byType_;  // one per module type, last added wins
   bool quit_ = false;
 };
 

@@ -55,11 +55,25 @@ class GameObject final : public Slotted {
 
   // ---- Transform (rotation in degrees about z) ----
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ++revision_;
+  }
   float LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    ++revision_;
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    ++revision_;
+    ++scaleRevision_;
+  }
+  /// Counts changes of the local transform, and of the local scale alone (or of the parent), so that
+  /// what is built from a transform can tell it is still current without rebuilding it.
+  uint32_t TransformRevision() const { return revision_; }
+  uint32_t ScaleRevision() const { return scaleRevision_; }
   /// World position, derived through the parents.
   Vec3 Position() const;
   void SetPosition(Vec3 world);
@@ -145,6 +159,8 @@ class GameObject final : public Slotted {
   Vec3 localPosition_{};
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
+  uint32_t revision_ = 0;
+  uint32_t scaleRevision_ = 0;
 };
 
 /// The registry of the world an object lives in (lets templates here avoid including World.h).

@@ -96,6 +96,9 @@ class Collider : public Component {
   Rigidbody2D* ResolveBody() const;
   ColliderSpace SpaceIn(const GameObject& bodyObject) const;
   ColliderShape CurrentShape() const;
+  /// Identifies everything the shape is built from (the transforms up to the body, the scales above);
+  /// equal keys mean the shape is unchanged.
+  uint64_t ShapeKey() const;
   void Sync(bool resolveBody);
   void Attach(Rigidbody2D* rb);
   void Detach();
@@ -115,6 +118,7 @@ class Collider : public Component {
   const GameObject* parentAtAttach_ = nullptr;
   uint64_t attachId_ = 0;  // new for every fixture, so stale contact records are told apart
   ColliderShape shape_;
+  uint64_t shapeKey_ = 0;  // ShapeKey() when shape_ was built; 0: build again
   bool tracked_ = false;
   Vec2 syncedPosition_;
   float syncedRotation_ = 0;
