@@ -151,6 +151,7 @@ int Renderer::LoadAtlasFolder(const fs::path& folder) {
     return 0;
   }
   std::sort(files.begin(), files.end());
+  if (renderer_) atlases_->DecodeAhead(files);
   int loaded = 0;
   for (const auto& f : files) loaded += LoadAtlas(f) ? 1 : 0;
   return loaded;

@@ -5,8 +5,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -54,10 +56,49 @@ std::unique_ptr<Texture> SpriteAtlases::MakeTexture(SDL_Surface* surface) {
   return std::make_unique<Texture>(t, surface->w, surface->h);
 }
 
+SpriteAtlases::~SpriteAtlases() {
+  for (auto& [file, surface] : decoded_) SDL_FreeSurface(surface);
+}
+
+void SpriteAtlases::DecodeAhead(const std::vector<fs::path>& jsonFiles) {
+  std::vector<fs::path> pictures;
+  for (const auto& jsonFile : jsonFiles) {
+    std::ifstream in(jsonFile, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const Json j = Json::parse(ss.str(), nullptr, false);
+    // Anything odd is left for Load to report.
+    if (j.is_object() && j.contains("texture") && j["texture"].is_string() &&
+        IsPlainRelativePath(j["texture"].get<std::string>()))
+      pictures.push_back(jsonFile.parent_path() / j["texture"].get<std::string>());
+  }
+  if (pictures.size() < 2) return;
+  IMG_Init(IMG_INIT_PNG);  // once here, so the workers only decode
+  std::vector<SDL_Surface*> surfaces(pictures.size(), nullptr);
+  std::vector<std::thread> workers;
+  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, pictures.size());
+  std::atomic<size_t> next{0};
+  for (size_t t = 0; t < threads; ++t)
+    workers.emplace_back([&] {
+      for (size_t i = next++; i < pictures.size(); i = next++)
+        surfaces[i] = IMG_Load(pictures[i].string().c_str());
+    });
+  for (auto& w : workers) w.join();
+  for (size_t i = 0; i < pictures.size(); ++i)
+    if (surfaces[i]) decoded_.emplace_back(pictures[i], surfaces[i]);
+}
+
 const Texture* SpriteAtlases::LoadTexture(const fs::path& file, std::string* error) {
   for (auto& p : pages_)
     if (p->file == file) return p->texture.get();
-  SDL_Surface* surface = IMG_Load(file.string().c_str());
+  SDL_Surface* surface = nullptr;
+  for (auto it = decoded_.begin(); it != decoded_.end(); ++it)
+    if (it->first == file) {
+      surface = it->second;
+      decoded_.erase(it);
+      break;
+    }
+  if (!surface) surface = IMG_Load(file.string().c_str());
   if (!surface) {
     if (error) *error = file.string() + ": cannot read the picture (" + IMG_GetError() + ")";
     return nullptr;

@@ -22,6 +22,9 @@ class SpriteAtlases {
   /// `software`: the renderer is SDL's software one, whose textures keep their pixels where the
   /// render module may read them.
   SpriteAtlases(SDL_Renderer* renderer, bool software) : renderer_(renderer), software_(software) {}
+  ~SpriteAtlases();
+  SpriteAtlases(const SpriteAtlases&) = delete;
+  SpriteAtlases& operator=(const SpriteAtlases&) = delete;
 
   /// Loads one atlas description; false, with the reason in `error`, when nothing could be loaded.
   /// Single bad sprites are skipped and reported through `warnings`.
@@ -31,6 +34,9 @@ class SpriteAtlases {
   size_t Count() const { return byName_.size(); }
   /// A picture file as a texture (cached by path), or nullptr with `error`.
   const Texture* LoadTexture(const std::filesystem::path& file, std::string* error);
+  /// Decodes the pictures of these atlas descriptions side by side on worker threads, for the
+  /// following Load calls to take (decoding is most of the time it takes to load an atlas).
+  void DecodeAhead(const std::vector<std::filesystem::path>& jsonFiles);
   /// A white copy of `texture` keeping its alpha (for outlines), made on first use; nullptr if the
   /// texture was not loaded from a file.
   const Texture* Silhouette(const Texture& texture);
@@ -51,6 +57,7 @@ class SpriteAtlases {
   SDL_Renderer* renderer_;
   bool software_;
   std::vector<std::unique_ptr<Page>> pages_;
+  std::vector<std::pair<std::filesystem::path, SDL_Surface*>> decoded_;  // by DecodeAhead, not yet taken
   std::deque<Sprite> sprites_;
   std::unordered_map<std::string, const Sprite*, StringHash, std::equal_to<>> byName_;
 };
