@@ -1,13 +1,21 @@
-// Registers the component types of the actors (mobs, shadows and their recorder among them) and of the
-// shared helpers (shake, timers, pool), in a fixed order; the game's one registration function calls
-// this.
+// Registers the component types of the actors (mobs, shadows and their recorder, the pickups) and of
+// the shared helpers (shake, timers, pool), in a fixed order; the game's one registration function
+// calls this.
 #include "actors/Actor.h"
 #include "actors/ActorAnimationState.h"
 #include "actors/ActorFactory.h"
+#include "actors/BasePickupActor.h"
+#include "actors/BonusGoldActor.h"
+#include "actors/BonusTreasureActor.h"
 #include "actors/DebugShadowKeys.h"
 #include "actors/MobActor.h"
+#include "actors/PickupActor.h"
+#include "actors/PortalActor.h"
+#include "actors/PowerupActor.h"
 #include "actors/ShadowActor.h"
+#include "actors/ShadowKillerPickup.h"
 #include "actors/StateRecorder.h"
+#include "actors/Treasure.h"
 #include "framework/ObjectPool.h"
 #include "framework/ShakeAction.h"
 #include "framework/TimeToLiveBehaviour.h"
@@ -25,6 +33,14 @@ void RegisterActorComponents(nw::ComponentRegistry& registry) {
   registry.Register<ShadowActor, MobActor>("ShadowActor");
   registry.Register<StateRecorder>("StateRecorder");
   registry.Register<DebugShadowKeys>("DebugShadowKeys");
+  registry.Register<BasePickupActor, Actor>("BasePickupActor");
+  registry.Register<PickupActor, BasePickupActor>("PickupActor");
+  registry.Register<BonusGoldActor, PickupActor>("BonusGoldActor");
+  registry.Register<PowerupActor, PickupActor>("PowerupActor");
+  registry.Register<PortalActor, BasePickupActor>("PortalActor");
+  registry.Register<ShadowKillerPickup, BasePickupActor>("ShadowKillerPickup");
+  registry.Register<Treasure, BasePickupActor>("Treasure");
+  registry.Register<BonusTreasureActor, BasePickupActor>("BonusTreasureActor");
   registry.Register<ShakeAction>("ShakeAction");
   registry.Register<TimerBehaviour>("TimerBehaviour");
   registry.Register<TimeToLiveBehaviour, TimerBehaviour>("TimeToLiveBehaviour");
