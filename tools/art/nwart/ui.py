@@ -117,7 +117,7 @@ def label_button(text, lang, role, pressed, icon=None, icons=None, w=66, h=22):
     if not pressed:
         px.rect(img, r + 1, 3 + drop, w - r - 8, 3 + drop, light)
         px.rect(img, w - r - 5, 3 + drop, w - r - 4, 3 + drop, light)
-    size = (12 if lang == "cn" else 11) + (4 if h >= 30 else 0)  # the big buttons get big words
+    size = (14 if lang == "cn" else 11) + (4 if h >= 30 else 0)  # the big buttons get big words
     t = ui_text.styled(text, size, CREAM, CREAM_SHADE, px.mix(dark, OUTLINE, 0.4), bold=(lang == "en"), spacing=(1 if lang == "en" else 0))
     extra = None
     if icon == "coin":
@@ -164,7 +164,7 @@ def panel(w, h, title_band=False):
 
 
 def ribbon(text, lang, w=None):
-    t = ui_text.styled(text, 12 if lang == "cn" else 11, CREAM, CREAM_SHADE, H("#5a1a3a"), bold=(lang == "en"), spacing=1 if lang == "en" else 0)
+    t = ui_text.styled(text, 14 if lang == "cn" else 11, CREAM, CREAM_SHADE, H("#5a1a3a"), bold=(lang == "en"), spacing=1 if lang == "en" else 0)
     w = w or max(t.shape[1] + 28, 72)
     h = 18
     img = px.blank(w, h + 4)
@@ -396,7 +396,8 @@ INSET_BODY, INSET_EDGE = H("#211b4c"), H("#5a4aa8")
 
 def text_label(text, lang, size=None, top=CREAM, bottom=CREAM_SHADE):
     """A word or two drawn on nothing: cream with a dark outline, as on the buttons."""
-    size = size or (12 if lang == "cn" else 11)
+    # Chinese a size up: at 12 px the denser characters close up.
+    size = size or (14 if lang == "cn" else 11)
     latin = all(not ui_text.is_cjk(ch) for ch in text)
     return ui_text.styled(text, size, top, bottom, OUTLINE, bold=latin, spacing=1 if latin else 0)
 
