@@ -24,6 +24,19 @@ bool IsSoftware(SDL_Renderer* r) {
 }
 
 // Whether `r` draws through an OpenGL that the CPU rasterises (Mesa's llvmpipe, softpipe, swrast).
+// The atlas descriptions in `folder`, in name order. index.json (written by the art pipeline) lists
+// the atlases; it is not an atlas itself.
+std::vector<fs::path> AtlasFiles(const fs::path& folder, std::error_code* error = nullptr) {
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json" && it->path().filename() != "index.json")
+      files.push_back(it->path());
+  if (error) *error = ec;
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 bool OnSoftwareRasteriser(SDL_Renderer* r) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
@@ -40,6 +53,9 @@ bool OnSoftwareRasteriser(SDL_Renderer* r) {
 }  // namespace
 
 Renderer::Renderer(Engine& engine, RendererConfig config) : engine_(engine), config_(std::move(config)) {
+  atlases_ = std::make_unique<SpriteAtlases>();
+  // The atlas pictures decode on worker threads while the window opens.
+  if (config_.loadAtlases) atlases_->StartDecoding(AtlasFiles(engine_.GetContent().AssetDir() / "atlases"));
   windowedSize_ = {static_cast<float>(config_.windowWidth), static_cast<float>(config_.windowHeight)};
   if (config_.window) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -110,7 +126,7 @@ Renderer::Renderer(Engine& engine, RendererConfig config) : engine_(engine), con
     if (!renderer_) Log::Error("Renderer: cannot create the offscreen renderer ({0})", SDL_GetError());
   }
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  atlases_ = std::make_unique<SpriteAtlases>(renderer_, renderer_ && surface_);
+  atlases_->SetRenderer(renderer_, renderer_ && surface_);
   text_ = std::make_unique<TextRenderer>(renderer_);
   if (config_.loadAtlases) {
     const fs::path folder = engine_.GetContent().AssetDir() / "atlases";
@@ -141,17 +157,11 @@ Renderer::~Renderer() {
 
 int Renderer::LoadAtlasFolder(const fs::path& folder) {
   std::error_code ec;
-  std::vector<fs::path> files;
-  // index.json (written by the art pipeline) lists the atlases; it is not an atlas itself.
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().extension() == ".json" && it->path().filename() != "index.json")
-      files.push_back(it->path());
+  const std::vector<fs::path> files = AtlasFiles(folder, &ec);
   if (ec) {
     Log::Error("Renderer: cannot list atlases in {0} ({1})", folder.string(), ec.message());
     return 0;
   }
-  std::sort(files.begin(), files.end());
-  if (renderer_) atlases_->DecodeAhead(files);
   int loaded = 0;
   for (const auto& f : files) loaded += LoadAtlas(f) ? 1 : 0;
   return loaded;

@@ -15,7 +15,7 @@
 namespace nw {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using Json = SpriteAtlases::Json;
 
 namespace {
 
@@ -57,45 +57,55 @@ std::unique_ptr<Texture> SpriteAtlases::MakeTexture(SDL_Surface* surface) {
 }
 
 SpriteAtlases::~SpriteAtlases() {
-  for (auto& [file, surface] : decoded_) SDL_FreeSurface(surface);
+  FinishDecoding();
+  for (auto& a : ahead_) SDL_FreeSurface(a.surface);
 }
 
-void SpriteAtlases::DecodeAhead(const std::vector<fs::path>& jsonFiles) {
-  std::vector<fs::path> pictures;
-  for (const auto& jsonFile : jsonFiles) {
-    std::ifstream in(jsonFile, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const Json j = Json::parse(ss.str(), nullptr, false);
-    // Anything odd is left for Load to report.
-    if (j.is_object() && j.contains("texture") && j["texture"].is_string() &&
-        IsPlainRelativePath(j["texture"].get<std::string>()))
-      pictures.push_back(jsonFile.parent_path() / j["texture"].get<std::string>());
+void SpriteAtlases::StartDecoding(std::vector<fs::path> jsonFiles) {
+  FinishDecoding();
+  ahead_.clear();
+  for (auto& f : jsonFiles) {
+    ahead_.emplace_back();
+    ahead_.back().jsonFile = std::move(f);
   }
-  if (pictures.size() < 2) return;
+  if (ahead_.empty()) return;
   IMG_Init(IMG_INIT_PNG);  // once here, so the workers only decode
-  std::vector<SDL_Surface*> surfaces(pictures.size(), nullptr);
-  std::vector<std::thread> workers;
-  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, pictures.size());
-  std::atomic<size_t> next{0};
+  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, ahead_.size());
+  auto next = std::make_shared<std::atomic<size_t>>(0);
   for (size_t t = 0; t < threads; ++t)
-    workers.emplace_back([&] {
-      for (size_t i = next++; i < pictures.size(); i = next++)
-        surfaces[i] = IMG_Load(pictures[i].string().c_str());
+    workers_.emplace_back([this, next] {
+      for (size_t i = (*next)++; i < ahead_.size(); i = (*next)++) {
+        Ahead& a = ahead_[i];
+        std::ifstream in(a.jsonFile, std::ios::binary);
+        if (!in) continue;  // Load reports it
+        std::stringstream ss;
+        ss << in.rdbuf();
+        a.json = Json::parse(ss.str(), nullptr, false);
+        a.read = true;
+        // Anything odd is left for Load to report.
+        const Json& j = a.json;
+        if (j.is_object() && j.contains("texture") && j["texture"].is_string() &&
+            IsPlainRelativePath(j["texture"].get<std::string>())) {
+          a.picture = a.jsonFile.parent_path() / j["texture"].get<std::string>();
+          a.surface = IMG_Load(a.picture.string().c_str());
+        }
+      }
     });
-  for (auto& w : workers) w.join();
-  for (size_t i = 0; i < pictures.size(); ++i)
-    if (surfaces[i]) decoded_.emplace_back(pictures[i], surfaces[i]);
+}
+
+void SpriteAtlases::FinishDecoding() {
+  for (auto& w : workers_) w.join();
+  workers_.clear();
 }
 
 const Texture* SpriteAtlases::LoadTexture(const fs::path& file, std::string* error) {
   for (auto& p : pages_)
     if (p->file == file) return p->texture.get();
+  FinishDecoding();
   SDL_Surface* surface = nullptr;
-  for (auto it = decoded_.begin(); it != decoded_.end(); ++it)
-    if (it->first == file) {
-      surface = it->second;
-      decoded_.erase(it);
+  for (auto& a : ahead_)
+    if (a.surface && a.picture == file) {
+      std::swap(surface, a.surface);
       break;
     }
   if (!surface) surface = IMG_Load(file.string().c_str());
@@ -139,14 +149,26 @@ const Texture* SpriteAtlases::Silhouette(const Texture& texture) {
 }
 
 bool SpriteAtlases::Load(const fs::path& jsonFile, std::string& error, std::vector<std::string>& warnings) {
-  std::ifstream in(jsonFile, std::ios::binary);
-  if (!in) {
-    error = jsonFile.string() + ": cannot open the atlas";
-    return false;
+  FinishDecoding();
+  Json j;
+  bool read = false;
+  for (auto& a : ahead_)
+    if (a.read && a.jsonFile == jsonFile) {
+      j = std::move(a.json);
+      read = true;
+      a.read = false;
+      break;
+    }
+  if (!read) {
+    std::ifstream in(jsonFile, std::ios::binary);
+    if (!in) {
+      error = jsonFile.string() + ": cannot open the atlas";
+      return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    j = Json::parse(ss.str(), nullptr, false);
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const Json j = Json::parse(ss.str(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     error = jsonFile.string() + ": not a valid atlas (bad JSON)";
     return false;

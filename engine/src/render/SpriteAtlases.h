@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "nw/render/Sprite.h"
 #include "nw/render/Texture.h"
@@ -19,9 +22,15 @@ namespace nw {
 
 class SpriteAtlases {
  public:
-  /// `software`: the renderer is SDL's software one, whose textures keep their pixels where the
-  /// render module may read them.
-  SpriteAtlases(SDL_Renderer* renderer, bool software) : renderer_(renderer), software_(software) {}
+  using Json = nlohmann::json;
+
+  SpriteAtlases() = default;
+  /// Where textures are made; `software`: SDL's software renderer, whose textures keep their pixels
+  /// where the render module may read them.
+  void SetRenderer(SDL_Renderer* renderer, bool software) {
+    renderer_ = renderer;
+    software_ = software;
+  }
   ~SpriteAtlases();
   SpriteAtlases(const SpriteAtlases&) = delete;
   SpriteAtlases& operator=(const SpriteAtlases&) = delete;
@@ -34,9 +43,10 @@ class SpriteAtlases {
   size_t Count() const { return byName_.size(); }
   /// A picture file as a texture (cached by path), or nullptr with `error`.
   const Texture* LoadTexture(const std::filesystem::path& file, std::string* error);
-  /// Decodes the pictures of these atlas descriptions side by side on worker threads, for the
-  /// following Load calls to take (decoding is most of the time it takes to load an atlas).
-  void DecodeAhead(const std::vector<std::filesystem::path>& jsonFiles);
+  /// Starts reading these atlas descriptions and decoding their pictures side by side on worker
+  /// threads (decoding is most of the time it takes to load an atlas), for the Load calls that follow
+  /// to take; started before the window opens, the work overlaps it.
+  void StartDecoding(std::vector<std::filesystem::path> jsonFiles);
   /// A white copy of `texture` keeping its alpha (for outlines), made on first use; nullptr if the
   /// texture was not loaded from a file.
   const Texture* Silhouette(const Texture& texture);
@@ -54,10 +64,21 @@ class SpriteAtlases {
   /// A texture of `surface`'s pixels, readable by the render module on the software renderer.
   std::unique_ptr<Texture> MakeTexture(SDL_Surface* surface);
 
-  SDL_Renderer* renderer_;
-  bool software_;
+  SDL_Renderer* renderer_ = nullptr;
+  bool software_ = false;
   std::vector<std::unique_ptr<Page>> pages_;
-  std::vector<std::pair<std::filesystem::path, SDL_Surface*>> decoded_;  // by DecodeAhead, not yet taken
+  /// One atlas read ahead by StartDecoding.
+  struct Ahead {
+    std::filesystem::path jsonFile;
+    nlohmann::json json;  // the description, parsed
+    bool read = false;    // json holds it (until Load takes it)
+    std::filesystem::path picture;
+    SDL_Surface* surface = nullptr;  // decoded, until LoadTexture takes it
+  };
+  /// Waits for the workers of StartDecoding (once).
+  void FinishDecoding();
+  std::vector<Ahead> ahead_;
+  std::vector<std::thread> workers_;
   std::deque<Sprite> sprites_;
   std::unordered_map<std::string, const Sprite*, StringHash, std::equal_to<>> byName_;
 };
