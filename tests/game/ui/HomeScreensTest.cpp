@@ -12,6 +12,7 @@
 #include "data/InventoryData.h"
 #include "nw/anim/Animator.h"
 #include "nw/input/Input.h"
+#include "nw/platform/Platform.h"
 #include "nw/prefs/PreferenceStore.h"
 #include "nw/tween/Tweens.h"
 #include "nw/ui/HoldButton.h"
@@ -24,6 +25,7 @@
 #include "ui/LumAutoLocalization.h"
 #include "ui/RankingUI.h"
 #include "ui/ShopUI.h"
+#include "ui/ToggleButton.h"
 
 namespace uitest {
 namespace {
@@ -48,6 +50,34 @@ struct Heard : nightwick::ILumEventObserver {
   std::string event;
   std::vector<nightwick::LumBox> bodies;
 };
+
+// ---- Home ----
+
+TEST(HomeVersion, ReadsVersionColonNumber) {
+  EXPECT_EQ(nightwick::HomeUI::VersionText("1.2.3"), "version:1.2.3");
+}
+
+TEST_F(UiFixture, HomeHidesTheReplayAndLeaderboardButtonsOnADesktop) {
+  const nightwick::HomeUI* home = Screen<nightwick::HomeUI>();
+  EXPECT_FALSE(home->_MessageButton->Object().ActiveSelf());
+  EXPECT_FALSE(home->_GameCenterButton->Object().ActiveSelf());
+  EXPECT_EQ(home->_VersionText->GetText(), nightwick::HomeUI::VersionText(nw::Platform::Version()));
+}
+
+TEST_F(UiFixture, TheHomeSwitchTellsTheSceneOnlyAboutRealChanges) {
+  nightwick::HomeUI* home = Screen<nightwick::HomeUI>();
+  Heard toggles(nightwick::HomeUI::EVENT_SOUND_TOGGLE);
+  home->Hide(false, nullptr);
+  home->Show(false, nullptr);
+  EXPECT_TRUE(toggles.bodies.empty()) << "the switch already matched the setting";
+  nightwick::GameConfigs::SetEnableSound(false);  // as the settings screen does
+  EXPECT_FALSE(home->_SoundButton->IsOn());
+  EXPECT_TRUE(toggles.bodies.empty()) << "following the setting is not a tap";
+  home->_SoundButton->SetIsOn(true);  // a tap
+  ASSERT_EQ(toggles.bodies.size(), 1u);
+  EXPECT_EQ(toggles.bodies[0].As<bool>(), true);
+  EXPECT_TRUE(nightwick::GameConfigs::EnableSound());
+}
 
 // ---- Stage select ----
 

@@ -152,6 +152,16 @@ TEST_F(Settings, TheMusicSliderSetsThePlayingMusicsVolumeAtOnce) {
   EXPECT_EQ(Disk()->GetInt(GameConfigs::KEY_MUSIC_VOLUME, -1), 40);
 }
 
+TEST_F(Settings, EffectsPlayAtTheEffectsVolume) {
+  SettingsUI* settings = Open();
+  settings->_EffectsSlider->SetValue(25);
+  EXPECT_EQ(GameConfigs::EffectsVolume(), 25);
+  AudioCtl()->PlaySound(nightwick::SoundEnum::UI_SHOP_UNLOCK_11);
+  const auto players = AudioCtl()->SoundPlayers(nightwick::SoundEnum::UI_SHOP_UNLOCK_11);
+  ASSERT_FALSE(players.empty());
+  EXPECT_NEAR(players.back()->Object().GetComponent<nw::AudioPlayer>()->_Volume, 0.25f, 1e-5f);
+}
+
 TEST_F(Settings, LanguageButtonsPinOrReleaseTheLanguage) {
   SettingsUI* settings = Open();  // an English device
   settings->_LanguageChineseButton->Click();
