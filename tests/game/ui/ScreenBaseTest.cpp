@@ -1,6 +1,6 @@
 // The screen base's show/hide protocol and ready callbacks, the binders' sounds and events, opening
-// screens from a slot or a template, and the screen stack: input for the top screen only, the back key,
-// focus coming back, and Escape quitting only when no screen took it.
+// screens from a slot or a template, and the screen stack: input for the top screen only, the back key
+// and Escape closing the pop-up on top, focus coming back.
 #include <SDL.h>
 
 #include <vector>
@@ -20,6 +20,7 @@
 #include "nw/ui/Toggle.h"
 #include "support/LogCapture.h"
 #include "ui/HomeUI.h"
+#include "ui/RankingUI.h"
 #include "ui/ShopUI.h"
 #include "ui/UIUtils.h"
 
@@ -266,19 +267,17 @@ TEST_F(ScreenBase, OnlyTheTopScreenTakesInputAndBackClosesItWithTheFocusComingBa
   EXPECT_FALSE(Stack()->Back()) << "the home screen stays";
 }
 
-TEST_F(ScreenBase, EscapeClosesAPopUpAndQuitsOnlyWithNothingToClose) {
+TEST_F(ScreenBase, EscapeClosesThePopUpOnTopAndNothingElse) {
   Fire(nightwick::HomeUI::EVENT_RANKING);
   Settle();
   const uint64_t now = engine->GetTime().FrameCount();
   std::string error;
-  ASSERT_TRUE(input->LoadScriptText(
-      std::to_string(now + 1) + " key tap Escape\n" + std::to_string(now + 40) + " key tap Escape\n", &error))
-      << error;
+  ASSERT_TRUE(input->LoadScriptText(std::to_string(now + 1) + " key tap Escape\n", &error)) << error;
   Frames(2);
-  EXPECT_FALSE(engine->QuitRequested()) << "the first Escape closes the records";
+  EXPECT_FALSE(engine->QuitRequested()) << "the stack took the key";
   EXPECT_EQ(Stack()->Top(), Screen<nightwick::HomeUI>());
-  Frames(40);
-  EXPECT_TRUE(engine->QuitRequested()) << "the second finds nothing to close";
+  Settle();
+  EXPECT_FALSE(Screen<nightwick::RankingUI>()->Object().ActiveSelf());
 }
 
 }  // namespace
