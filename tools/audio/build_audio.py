@@ -4,12 +4,14 @@
   build_audio.py --content content/audio --out build/assets/audio [--only NAME ...]
 
 Writes sfx/<name>.wav (44.1 kHz mono), music/<name>.wav (44.1 kHz stereo) and manifest.json
-mapping each identifier to its file and length. Same sources, same bytes.
+mapping each identifier to its file and length. Same sources, same bytes. With --ogg OGGENC the
+music is encoded to music/<name>.ogg (Ogg Vorbis, streamed by the game) instead.
 """
 
 import argparse
 import json
 import os
+import subprocess
 import sys
 from concurrent.futures import ProcessPoolExecutor
 from pathlib import Path
@@ -55,8 +57,19 @@ def apply_presets(src, presets):
     return src
 
 
+# Ogg Vorbis quality for the music (oggenc -q): about 128 kbit/s for stereo at 44.1 kHz.
+OGG_QUALITY = "4"
+
+
+def encode_ogg(oggenc, wav, ogg, serial):
+    """Encodes `wav` into `ogg`; a fixed stream serial keeps the bytes the same from build to build."""
+    tmp = ogg.with_suffix(".ogg.tmp")
+    subprocess.run([oggenc, "-Q", "-q", OGG_QUALITY, "-s", str(serial), "-o", str(tmp), str(wav)], check=True)
+    os.replace(tmp, ogg)
+
+
 def render_one(job):
-    kind, src, out_dir = job
+    kind, src, out_dir, oggenc = job
     signal = sfx.render(src) if kind == "sfx" else music.render(src)
     loop = kind == "music" and src.get("loop", True)
     signal = master.match_loudness(signal, kind, src.get("trim_db", 0.0), circular=loop)
@@ -66,7 +79,14 @@ def render_one(job):
     path = out_dir / rel
     tmp = path.with_suffix(".wav.tmp")
     length = master.write_wav(tmp, signal)
-    os.replace(tmp, path)
+    if kind == "music" and oggenc:
+        rel = rel[: -len(".wav")] + ".ogg"
+        encode_ogg(oggenc, tmp, out_dir / rel, 1000 + src["id"])
+        os.remove(tmp)
+        if path.exists():
+            os.remove(path)  # a WAV left from a build without --ogg
+    else:
+        os.replace(tmp, path)
     return kind, src["id"], {"name": src["name"], "file": "audio/" + rel, "length": round(length, 3)}
 
 
@@ -84,6 +104,7 @@ def main():
     ap.add_argument("--expect-sounds", type=int, default=0, help="fail unless ids 1..N all exist")
     ap.add_argument("--expect-music", type=int, default=0, help="fail unless ids 1..N all exist")
     ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    ap.add_argument("--ogg", metavar="OGGENC", help="encode the music to Ogg Vorbis with this oggenc")
     args = ap.parse_args()
 
     sources = {kind: load_sources(args.content, kind) for kind in KINDS}
@@ -92,7 +113,7 @@ def main():
     sources["music"] = [apply_presets(s, presets) for s in sources["music"]]
     expect_ids(sources["sfx"], args.expect_sounds, "sound")
     expect_ids(sources["music"], args.expect_music, "music")
-    jobs = [(kind, s, args.out) for kind in KINDS for s in sources[kind]]
+    jobs = [(kind, s, args.out, args.ogg) for kind in KINDS for s in sources[kind]]
     if args.only:
         jobs = [j for j in jobs if j[1]["name"].lower() in args.only]
     for kind in KINDS:

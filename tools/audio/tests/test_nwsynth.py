@@ -1,6 +1,7 @@
 """Tests of the synthesizer: notation, the loop machinery, loudness and the build tool."""
 
 import json
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -396,6 +397,21 @@ class BuildToolTest(unittest.TestCase):
         first = (assets / "audio" / "music" / "tune_01.wav").read_bytes()
         self.assertEqual(self.run_tool().returncode, 0)
         self.assertEqual((assets / "audio" / "music" / "tune_01.wav").read_bytes(), first)
+
+    @unittest.skipUnless(shutil.which("oggenc"), "needs oggenc (vorbis-tools)")
+    def test_music_as_ogg_vorbis(self):
+        result = self.run_tool("--ogg", shutil.which("oggenc"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        audio = self.root / "assets" / "audio"
+        manifest = json.loads((audio / "manifest.json").read_text())
+        self.assertEqual(manifest["music"]["1"]["file"], "audio/music/tune_01.ogg")
+        self.assertEqual(manifest["sounds"]["1"]["file"], "audio/sfx/blip_01.wav", "effects stay WAV")
+        ogg = (audio / "music" / "tune_01.ogg").read_bytes()
+        self.assertEqual(ogg[:4], b"OggS")
+        self.assertIn(b"vorbis", ogg[:64])
+        self.assertFalse((audio / "music" / "tune_01.wav").exists(), "no WAV beside it")
+        self.assertEqual(self.run_tool("--ogg", shutil.which("oggenc")).returncode, 0)
+        self.assertEqual((audio / "music" / "tune_01.ogg").read_bytes(), ogg, "same sources, same bytes")
 
     def test_missing_id_fails_the_build(self):
         result = self.run_tool("--expect-sounds", "3")
