@@ -42,10 +42,10 @@ float Controllers::Axis(SDL_GameControllerAxis axis) const {
   return best;
 }
 
-void Controllers::NewFrame() {
+void Controllers::NewFrame(bool stepped) {
   std::erase_if(pads_, [](const auto& kv) { return kv.second.removed; });
   for (auto& [id, pad] : pads_)
-    for (auto& b : pad.buttons) b.NewFrame();
+    for (auto& b : pad.buttons) b.NewFrame(stepped);
 }
 
 bool Controllers::HandleEvent(const SDL_Event& e) {

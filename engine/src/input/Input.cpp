@@ -54,27 +54,39 @@ bool Input::IsPhoneOrTablet() const {
 #endif
 }
 
-bool Input::LoadScript(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    const std::string msg = file.string() + ": cannot open the input script";
+namespace {
+bool Refuse(std::string* error, const std::string& msg) {
+  if (error)
+    *error = msg;
+  else
     Log::Error("Input: {0}", msg);
-    if (error) *error = msg;
-    return false;
+  return false;
+}
+}  // namespace
+
+bool Input::LoadScript(const std::filesystem::path& file, std::string* error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec))
+    return Refuse(error, file.string() + ": a folder, not an input script");
+  std::ifstream in(file, std::ios::binary);
+  if (!in || !std::filesystem::is_regular_file(file, ec))
+    return Refuse(error, file.string() + ": cannot open the input script");
+  std::string text;
+  char buf[1 << 16];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    if (text.size() + static_cast<size_t>(in.gcount()) > kMaxScriptBytes)
+      return Refuse(error, file.string() + ": larger than " + std::to_string(kMaxScriptBytes) +
+                               " bytes, the most an input script may hold");
+    text.append(buf, static_cast<size_t>(in.gcount()));
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadScriptText(ss.str(), error, file.string());
+  if (in.bad()) return Refuse(error, file.string() + ": cannot read the input script");
+  return LoadScriptText(text, error, file.string());
 }
 
 bool Input::LoadScriptText(std::string_view text, std::string* error, std::string_view fileName) {
   std::vector<ScriptedEvent> events;
   std::string msg;
-  if (!ParseInputScript(text, fileName, events, msg, screenW_, screenH_)) {
-    Log::Error("Input: {0}", msg);
-    if (error) *error = msg;
-    return false;
-  }
+  if (!ParseInputScript(text, fileName, events, msg, screenW_, screenH_)) return Refuse(error, msg);
   script_ = std::move(events);
   scriptNext_ = 0;
   return true;
@@ -88,9 +100,14 @@ void Input::BeginFrame(Engine& engine) {
   Advance(engine.GetTime().FrameCount(), engine.GetTime().RealtimeSinceStartup());
 }
 
+void Input::FixedStep(Engine&, float) {
+  stepped_ = true;
+}
+
 void Input::Advance(uint64_t frame, double now) {
   now_ = now;
-  NewFrame();
+  NewFrame(stepped_);
+  stepped_ = false;
   // A script loaded late still plays the events it has missed, at once and in order.
   while (scriptNext_ < script_.size() && script_[scriptNext_].frame <= frame)
     Apply(script_[scriptNext_++].event);
@@ -108,16 +125,24 @@ void Input::Advance(uint64_t frame, double now) {
   }
 }
 
-void Input::NewFrame() {
-  for (auto& k : keys_) k.NewFrame();
-  mouseButton_.NewFrame();
-  pads_.NewFrame();
+void Input::NewFrame(bool stepped) {
+  for (auto& k : keys_) k.NewFrame(stepped);
+  mouseButton_.NewFrame(stepped);
+  pads_.NewFrame(stepped);
   std::erase_if(touchStates_, [](const TouchState& s) {
     return s.touch.phase == TouchPhase::Ended || s.touch.phase == TouchPhase::Cancelled;
   });
   for (auto& s : touchStates_) {
-    s.touch.phase = TouchPhase::Stationary;
     s.touch.deltaPosition = {};
+    if (s.endWait > 0 && (stepped || --s.endWait == 0)) {
+      // The end of a touch that began and ended between two frames, held back as ButtonState does.
+      s.endWait = 0;
+      s.touch.phase = s.endPhase;
+      s.lastChange = now_;
+      s.changedThisFrame = true;
+      continue;
+    }
+    s.touch.phase = TouchPhase::Stationary;
     s.changedThisFrame = false;
   }
 }
@@ -146,10 +171,18 @@ void Input::ApplyTouch(const SDL_TouchFingerEvent& f, uint32_t type) {
   s.lastChange = now_;
   s.touch.deltaPosition += pos - s.touch.position;
   s.touch.position = pos;
-  if (type == SDL_FINGERUP)
-    s.touch.phase = f.touchId == kScriptCancelTouchDevice ? TouchPhase::Cancelled : TouchPhase::Ended;
-  else if (s.touch.phase != TouchPhase::Began)
+  if (type == SDL_FINGERUP) {
+    const TouchPhase end = f.touchId == kScriptCancelTouchDevice ? TouchPhase::Cancelled : TouchPhase::Ended;
+    // A touch that began in this frame stays down for it, so a tap between two frames is not lost.
+    if (s.touch.phase == TouchPhase::Began) {
+      s.endWait = 2;
+      s.endPhase = end;
+    } else {
+      s.touch.phase = end;
+    }
+  } else if (s.touch.phase != TouchPhase::Began) {
     s.touch.phase = TouchPhase::Moved;
+  }
 }
 
 void Input::Apply(const SDL_Event& e) {

@@ -12,6 +12,10 @@ namespace nw {
 
 namespace {
 
+// A frame number past anything a run reaches (about 48 years at 60 frames a second), so a tap's end
+// can never wrap around.
+constexpr uint64_t kMaxFrame = uint64_t{1} << 36;
+
 std::vector<std::string> Tokens(std::string_view line) {
   std::vector<std::string> out;
   std::istringstream in{std::string(line)};
@@ -33,6 +37,26 @@ std::optional<T> Number(const std::string& s) {
 struct Failure {
   std::string what;
 };
+
+// A script's text as it may appear in a message: printable ASCII, anything else as \xNN, cut short, so
+// a binary file never writes raw bytes to the terminal.
+std::string Quote(std::string_view s) {
+  constexpr size_t kMax = 32;
+  static const char* hex = "0123456789abcdef";
+  std::string out = "'";
+  for (size_t i = 0; i < s.size() && i < kMax; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  if (s.size() > kMax) out += "...";
+  return out + "'";
+}
 
 struct Vec2Like {
   float x = 0, y = 0;
@@ -59,9 +83,11 @@ class Parser {
   // Parses one non-empty line into zero or more events; throws Failure.
   void Line(const std::vector<std::string>& t, int line, std::vector<ScriptedEvent>& out) {
     auto frame = Number<uint64_t>(t[0]);
-    if (!frame) throw Failure{"expected a frame number, found '" + t[0] + "'"};
+    if (!frame || *frame > kMaxFrame)
+      throw Failure{"expected a frame number from 0 to " + std::to_string(kMaxFrame) + ", found " +
+                    Quote(t[0])};
     if (*frame < lastFrame_)
-      throw Failure{"frame " + t[0] + " comes before frame " + std::to_string(lastFrame_) +
+      throw Failure{"frame " + std::to_string(*frame) + " comes before frame " + std::to_string(lastFrame_) +
                     " of an earlier line"};
     lastFrame_ = *frame;
     if (t.size() < 2) throw Failure{"expected a device (key, mouse, touch, pad or quit) after the frame"};
@@ -82,7 +108,7 @@ class Parser {
     } else if (device == "pad") {
       PadLine(t, ev, out);
     } else {
-      throw Failure{"unknown device '" + t[1] + "' (expected key, mouse, touch, pad or quit)"};
+      throw Failure{"unknown device " + Quote(t[1]) + " (expected key, mouse, touch, pad or quit)"};
     }
   }
 
@@ -93,7 +119,8 @@ class Parser {
 
   Vec2Like Position(const std::string& xs, const std::string& ys) const {
     auto x = Number<float>(xs), y = Number<float>(ys);
-    if (!x || !y) throw Failure{"expected a position in pixels, found '" + xs + " " + ys + "'"};
+    if (!x || !y) throw Failure{"expected a position in pixels, found " + Quote(xs) + " " + Quote(ys)};
+    // Both parsed whole as numbers, so they are plain digits to repeat.
     if (*x < 0 || *y < 0 || *x > w_ || *y > h_)
       throw Failure{"position " + xs + " " + ys + " lies outside the " + std::to_string(w_) + "x" +
                     std::to_string(h_) + " screen"};
@@ -107,7 +134,7 @@ class Parser {
     for (char& c : name)
       if (c == '_') c = ' ';  // "Left_Shift" names "Left Shift"
     const SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
-    if (sc == SDL_SCANCODE_UNKNOWN) throw Failure{"unknown key name '" + t[3] + "'"};
+    if (sc == SDL_SCANCODE_UNKNOWN) throw Failure{"unknown key name " + Quote(t[3])};
     ev.event.key.keysym.scancode = sc;
     ev.event.key.keysym.sym = SDL_GetKeyFromScancode(sc);
     if (action == "down" || action == "up") {
@@ -119,9 +146,10 @@ class Parser {
       uint64_t frames = 1;
       if (t.size() == 5) {
         auto n = Number<uint64_t>(t[4]);
-        if (!n || *n == 0) throw Failure{"expected a number of frames (1 or more), found '" + t[4] + "'"};
+        if (!n || *n == 0) throw Failure{"expected a number of frames (1 or more), found " + Quote(t[4])};
         frames = *n;
       }
+      if (frames > kMaxFrame - ev.frame) throw Failure{"the tap ends after the last frame a script may name"};
       ev.event.type = SDL_KEYDOWN;
       ev.event.key.state = SDL_PRESSED;
       out.push_back(ev);
@@ -130,7 +158,7 @@ class Parser {
       ev.event.key.state = SDL_RELEASED;
       out.push_back(ev);
     } else {
-      throw Failure{"unknown key action '" + t[2] + "' (expected down, up or tap)"};
+      throw Failure{"unknown key action " + Quote(t[2]) + " (expected down, up or tap)"};
     }
   }
 
@@ -155,7 +183,7 @@ class Parser {
       ev.event.button.y = static_cast<int>(mouse_.y);
       out.push_back(ev);
     } else {
-      throw Failure{"unknown mouse action '" + t[2] + "' (expected move, down or up)"};
+      throw Failure{"unknown mouse action " + Quote(t[2]) + " (expected move, down or up)"};
     }
   }
 
@@ -163,30 +191,30 @@ class Parser {
     if (t.size() < 4) throw Failure{"usage: <frame> touch down|move|up|cancel <finger> [<x> <y>]"};
     const std::string action = Lower(t[2]);
     auto finger = Number<int64_t>(t[3]);
-    if (!finger || *finger < 0) throw Failure{"expected a finger number (0 or more), found '" + t[3] + "'"};
+    if (!finger || *finger < 0) throw Failure{"expected a finger number (0 or more), found " + Quote(t[3])};
     const bool down = fingers_.count(*finger) > 0;
     Vec2Like at = down ? fingers_[*finger] : Vec2Like{};
     if (t.size() == 6)
       at = Position(t[4], t[5]);
     else if (t.size() != 4)
-      throw Failure{"usage: <frame> touch " + action + " <finger> [<x> <y>]"};
+      throw Failure{"usage: <frame> touch down|move|up|cancel <finger> [<x> <y>]"};
     const Vec2Like from = down ? fingers_[*finger] : at;
     if (action == "down") {
       if (t.size() != 6) throw Failure{"touch down needs a position: <frame> touch down <finger> <x> <y>"};
-      if (down) throw Failure{"finger " + t[3] + " is already down"};
+      if (down) throw Failure{"finger " + std::to_string(*finger) + " is already down"};
       ev.event.type = SDL_FINGERDOWN;
       fingers_[*finger] = at;
     } else if (action == "move") {
       if (t.size() != 6) throw Failure{"touch move needs a position: <frame> touch move <finger> <x> <y>"};
-      if (!down) throw Failure{"finger " + t[3] + " is not down"};
+      if (!down) throw Failure{"finger " + std::to_string(*finger) + " is not down"};
       ev.event.type = SDL_FINGERMOTION;
       fingers_[*finger] = at;
     } else if (action == "up" || action == "cancel") {
-      if (!down) throw Failure{"finger " + t[3] + " is not down"};
+      if (!down) throw Failure{"finger " + std::to_string(*finger) + " is not down"};
       ev.event.type = SDL_FINGERUP;
       fingers_.erase(*finger);
     } else {
-      throw Failure{"unknown touch action '" + t[2] + "' (expected down, move, up or cancel)"};
+      throw Failure{"unknown touch action " + Quote(t[2]) + " (expected down, move, up or cancel)"};
     }
     ev.event.tfinger.touchId = action == "cancel" ? kScriptCancelTouchDevice : kScriptTouchDevice;
     ev.event.tfinger.fingerId = *finger;
@@ -214,7 +242,7 @@ class Parser {
     if (action == "down" || action == "up") {
       if (t.size() != i + 2) throw Failure{"pad " + action + " takes one button name"};
       const SDL_GameControllerButton b = PadButton(t[i + 1]);
-      if (b == SDL_CONTROLLER_BUTTON_INVALID) throw Failure{"unknown controller button '" + t[i + 1] + "'"};
+      if (b == SDL_CONTROLLER_BUTTON_INVALID) throw Failure{"unknown controller button " + Quote(t[i + 1])};
       ev.event.type = action == "down" ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
       ev.event.cbutton.which = id;
       ev.event.cbutton.button = static_cast<Uint8>(b);
@@ -222,16 +250,16 @@ class Parser {
     } else if (action == "axis") {
       if (t.size() != i + 3) throw Failure{"usage: <frame> pad [n] axis <axis> <value -1..1>"};
       const SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(Lower(t[i + 1]).c_str());
-      if (a == SDL_CONTROLLER_AXIS_INVALID) throw Failure{"unknown controller axis '" + t[i + 1] + "'"};
+      if (a == SDL_CONTROLLER_AXIS_INVALID) throw Failure{"unknown controller axis " + Quote(t[i + 1])};
       auto v = Number<float>(t[i + 2]);
       if (!v || *v < -1 || *v > 1)
-        throw Failure{"axis value must be a number from -1 to 1, found '" + t[i + 2] + "'"};
+        throw Failure{"axis value must be a number from -1 to 1, found " + Quote(t[i + 2])};
       ev.event.type = SDL_CONTROLLERAXISMOTION;
       ev.event.caxis.which = id;
       ev.event.caxis.axis = static_cast<Uint8>(a);
       ev.event.caxis.value = static_cast<Sint16>(std::lround(*v * 32767));
     } else {
-      throw Failure{"unknown pad action '" + t[i] + "' (expected down, up or axis)"};
+      throw Failure{"unknown pad action " + Quote(t[i]) + " (expected down, up or axis)"};
     }
     out.push_back(ev);
   }
@@ -259,6 +287,9 @@ bool ParseInputScript(std::string_view text, std::string_view fileName, std::vec
     const auto tokens = Tokens(line);
     if (!tokens.empty()) {
       try {
+        if (out.size() >= kMaxScriptEvents)
+          throw Failure{"more than " + std::to_string(kMaxScriptEvents) +
+                        " events, the most a script may hold"};
         parser.Line(tokens, lineNo, out);
       } catch (const Failure& f) {
         error = std::string(fileName) + ":" + std::to_string(lineNo) + ": " + f.what;

@@ -1,6 +1,10 @@
 #include "runner/EngineModules.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "nw/anim/Animation.h"
 #include "nw/audio/Audio.h"
@@ -21,6 +25,60 @@ namespace {
 constexpr const char* kWindowWidthKey = "ENGINE.WINDOW.WIDTH";
 constexpr const char* kWindowHeightKey = "ENGINE.WINDOW.HEIGHT";
 
+/// Sends the process's standard error to nowhere while it lives: the sound and display libraries write
+/// their own lines there when they find no device, and the runner says it once in its own words.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// SDL falls back on these when it finds no display; they draw nowhere, so a window on them is a game
+// nobody sees that never ends. Only a run that asks for one by name (SDL_VIDEODRIVER) gets it.
+bool DrawsNowhere(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                    std::strcmp(driver, "evdev") == 0);
+}
+
+/// Whether a window can be shown; otherwise false with the reason.
+bool DisplayAvailable(std::string& error) {
+  int failed = 0;
+  {
+    const QuietStderr quiet;  // the display libraries' own complaints while SDL looks for one
+    failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (failed != 0) {
+    error = std::string("no display: ") + SDL_GetError() + " (run with a display, or with --headless)";
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool ok = !DrawsNowhere(driver) || (asked && *asked);
+  if (!ok)
+    error = std::string(
+                "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set; SDL found only ") +
+            "its '" + driver + "' driver); run with a display, or with --headless";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ok;
+}
+
 void DrawPhysicsShapes(Renderer& r, const Physics& physics) {
   const Camera* cam = r.MainCamera();
   if (!cam) return;
@@ -34,6 +92,8 @@ void DrawPhysicsShapes(Renderer& r, const Physics& physics) {
 
 bool EngineModules::Create(Engine& engine, const RunOptions& opts, const AppIdentity& identity,
                            std::string& error) {
+  // Before anything else opens: without a display the run ends at once with the reason.
+  if (!opts.headless && !DisplayAvailable(error)) return false;
   PlatformConfig pc;
   pc.appFolder = identity.dataFolder;
   if (!opts.dataDir.empty()) pc.dataDir = std::filesystem::path(opts.dataDir);
@@ -63,7 +123,21 @@ bool EngineModules::Create(Engine& engine, const RunOptions& opts, const AppIden
   AudioConfig ac;
   ac.backend = opts.headless ? AudioBackendKind::Silent : AudioBackendKind::Mixer;
   ac.startPaused = true;  // the game lifts the pause once it has started up
-  audio = &engine.AddModule(std::make_unique<Audio>(engine, ac));
+  if (ac.backend == AudioBackendKind::Mixer && !opts.verbose) {
+    std::unique_ptr<Audio> made;
+    {
+      const QuietStderr quiet;
+      made = std::make_unique<Audio>(engine, ac);
+    }
+    if (made->IsSilent()) {
+      const char* why = SDL_GetError();
+      std::fprintf(stderr, "%s: no sound device (%s); playing without sound\n", identity.name.c_str(),
+                   why && *why ? why : "none found");
+    }
+    audio = &engine.AddModule(std::move(made));
+  } else {
+    audio = &engine.AddModule(std::make_unique<Audio>(engine, ac));
+  }
 
   RendererConfig rc;
   rc.window = !opts.headless;
@@ -117,7 +191,7 @@ void EngineModules::Shutdown(Engine&) {
     prefs->SetInt(kWindowWidthKey, static_cast<int>(size.x));
     prefs->SetInt(kWindowHeightKey, static_cast<int>(size.y));
   }
-  if (prefs) {
+  if (prefs && !prefs->ReadOnly()) {  // a read-only store said so when it opened
     std::string error;
     if (!prefs->Flush(&error))
       std::fprintf(stderr, "warning: could not save preferences: %s\n", error.c_str());

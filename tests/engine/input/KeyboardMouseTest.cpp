@@ -1,4 +1,6 @@
 #include "InputFixture.h"
+#include "nw/core/GameObject.h"
+#include "nw/core/World.h"
 
 using namespace inputtest;
 using nw::ButtonState;
@@ -7,6 +9,13 @@ namespace {
 bool Same(ButtonState a, bool held, bool pressed, bool released) {
   return a.held == held && a.pressed == pressed && a.released == released;
 }
+
+// Counts the physics steps in which Space is held, as the game pad reads it.
+class StepWatcher : public nw::Component {
+ public:
+  int heldSteps = 0;
+  void OnFixedUpdate() override { heldSteps += GetEngine().Get<nw::Input>()->KeyHeld(SDL_SCANCODE_SPACE); }
+};
 }  // namespace
 
 TEST_F(InputTest, KeyEdgesLastOneFrameAndHeldLastsUntilRelease) {
@@ -26,11 +35,35 @@ TEST_F(InputTest, KeyEdgesLastOneFrameAndHeldLastsUntilRelease) {
   EXPECT_FALSE(input->KeyHeld(SDL_SCANCODE_D));
 }
 
-TEST_F(InputTest, TapWithinOneFrameIsStillSeen) {
+// A key pressed and released between two frames reads as held for its frame, and until a physics step
+// has run: code that reads held keys in physics steps (the game pad) dropped such taps.
+TEST_F(InputTest, TapWithinOneFrameIsHeldUntilAPhysicsStepSawIt) {
+  nw::GameObject* o = engine->GetWorld().CreateObject("Pad");
+  auto* pad = o->AddComponent<StepWatcher>();
   input->Inject(Key(SDL_SCANCODE_SPACE, true));
   input->Inject(Key(SDL_SCANCODE_SPACE, false));
+  Frame();  // 1/60 s: no physics step yet
+  EXPECT_TRUE(Same(input->Key(SDL_SCANCODE_SPACE), true, true, true)) << "both edges, and held";
+  Frame();  // the first step runs and sees it
   Frame();
-  EXPECT_TRUE(Same(input->Key(SDL_SCANCODE_SPACE), false, true, true));
+  EXPECT_EQ(pad->heldSteps, 1);
+  EXPECT_FALSE(input->KeyHeld(SDL_SCANCODE_SPACE));
+  // Without an engine (no steps) the release waits one frame at most.
+  input->Inject(Key(SDL_SCANCODE_D, true));
+  input->Inject(Key(SDL_SCANCODE_D, false));
+  input->Advance(100, 1);
+  EXPECT_TRUE(Same(input->Key(SDL_SCANCODE_D), true, true, true));
+  input->Advance(101, 1);
+  EXPECT_TRUE(Same(input->Key(SDL_SCANCODE_D), true, false, false));
+  input->Advance(102, 1);
+  EXPECT_TRUE(Same(input->Key(SDL_SCANCODE_D), false, false, false));
+  // A second tap while the first still reads as held is a new press.
+  input->Inject(Key(SDL_SCANCODE_D, true));
+  input->Inject(Key(SDL_SCANCODE_D, false));
+  input->Advance(103, 1);
+  input->Inject(Key(SDL_SCANCODE_D, true));
+  input->Advance(104, 1);
+  EXPECT_TRUE(Same(input->Key(SDL_SCANCODE_D), true, true, false));
   // A release without a press (the key went down before we listened) has no edge.
   input->Inject(Key(SDL_SCANCODE_W, false));
   Frame();

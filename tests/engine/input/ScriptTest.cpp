@@ -3,6 +3,7 @@
 
 #include "InputFixture.h"
 #include "nw/core/GameObject.h"
+#include "nw/core/Log.h"
 #include "nw/core/World.h"
 #include "support/TempDir.h"
 
@@ -75,7 +76,7 @@ TEST_F(InputTest, ScriptCancelledTouchAndQuit) {
 }
 
 struct BadScript {
-  const char* text;
+  std::string text;
   const char* message;  // expected in the error, after "test.txt:"
 };
 
@@ -112,7 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"0 pad axis leftx 1.5\n", "test.txt:1: axis value must be a number from -1 to 1"},
         BadScript{"0 pad axis sideways 0\n", "test.txt:1: unknown controller axis"},
         BadScript{"0 mouse move 10 abc\n", "test.txt:1: expected a position"},
-        BadScript{"0 quit now\n", "test.txt:1: quit takes nothing more"}));
+        BadScript{"0 quit now\n", "test.txt:1: quit takes nothing more"},
+        // A binary file's bytes are never echoed raw to the terminal.
+        BadScript{std::string("0 key down \x1b[2J\x01\xff\n"),
+                  "test.txt:1: unknown key name '\\x1b[2J\\x01\\xff'"},
+        BadScript{"\x7f\x45LF\x02\x01\n",
+                  "test.txt:1: expected a frame number from 0 to 68719476736, found '\\x7fELF\\x02\\x01'"},
+        BadScript{"0 key tap " + std::string(100, 'Q') + "\n",
+                  "unknown key name 'QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ...'"},
+        // Frame numbers that would wrap.
+        BadScript{"99999999999999999999 key tap A\n", "test.txt:1: expected a frame number"},
+        BadScript{"68719476735 key tap A 2\n", "test.txt:1: the tap ends after the last frame"}));
 
 TEST_F(InputTest, ScriptFilesAreReadAndAMissingOneIsNamed) {
   const nwtest::TempDir temp;
@@ -127,4 +138,25 @@ TEST_F(InputTest, ScriptFilesAreReadAndAMissingOneIsNamed) {
   std::string error;
   EXPECT_FALSE(input->LoadScript(file, &error));
   EXPECT_NE(error.find("script.txt"), std::string::npos);
+  // A folder read as a file is empty: it used to load as a script that does nothing.
+  EXPECT_FALSE(input->LoadScript(temp.path, &error));
+  EXPECT_NE(error.find("a folder, not an input script"), std::string::npos) << error;
+}
+
+// A caller that takes the message reports it; the module logs it only for callers that do not, so a
+// bad script is reported once.
+TEST_F(InputTest, AScriptErrorIsReportedOnce) {
+  std::vector<std::string> logged;
+  const auto previous = nw::Log::SetSink([&](nw::LogLevel, std::string_view t) { logged.emplace_back(t); });
+  const bool wasEnabled = nw::Log::Enabled();
+  nw::Log::SetEnabled(true);
+  std::string error;
+  EXPECT_FALSE(input->LoadScriptText("0 key down Spcae\n", &error, "run.txt"));
+  EXPECT_EQ(error, "run.txt:1: unknown key name 'Spcae'");
+  EXPECT_TRUE(logged.empty());
+  EXPECT_FALSE(input->LoadScriptText("0 key down Spcae\n", nullptr, "run.txt"));
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("run.txt:1: unknown key name 'Spcae'"), std::string::npos) << logged[0];
+  nw::Log::SetSink(previous);
+  nw::Log::SetEnabled(wasEnabled);
 }

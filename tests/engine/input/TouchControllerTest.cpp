@@ -44,13 +44,18 @@ TEST_F(InputTest, SeveralFingersKeepTheirOrderAndABriefTouchIsSeen) {
   ASSERT_EQ(input->TouchCount(), 3u);
   EXPECT_EQ(input->Touches()[0].fingerId, 1);
   EXPECT_EQ(input->Touches()[1].fingerId, 2);
-  EXPECT_EQ(input->Touches()[2].phase, TouchPhase::Ended);
+  EXPECT_EQ(input->Touches()[2].phase, TouchPhase::Began) << "down for its frame, so the tap is not lost";
   input->Inject(Finger(SDL_FINGERUP, 1, 100, 100));
   input->Inject(Finger(SDL_FINGERMOTION, 99, 1, 1));  // an unknown finger is ignored
-  Frame();
-  ASSERT_EQ(input->TouchCount(), 2u);
+  Frame();  // no physics step ran yet: the brief touch waits one more frame, held
+  ASSERT_EQ(input->TouchCount(), 3u);
   EXPECT_EQ(input->Touches()[0].phase, TouchPhase::Ended);
   EXPECT_EQ(input->Touches()[1].phase, TouchPhase::Stationary);
+  EXPECT_EQ(input->Touches()[2].phase, TouchPhase::Stationary);
+  Frame();
+  ASSERT_EQ(input->TouchCount(), 2u);
+  EXPECT_EQ(input->Touches()[1].fingerId, 3);
+  EXPECT_EQ(input->Touches()[1].phase, TouchPhase::Ended);
   Frame();
   ASSERT_EQ(input->TouchCount(), 1u);
   EXPECT_EQ(input->Touches()[0].fingerId, 2);

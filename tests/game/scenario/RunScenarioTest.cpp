@@ -182,9 +182,10 @@ struct GameRun {
 };
 
 /// Runs the built game headless with `args`, keeping its log.
-GameRun RunGame(const std::string& args) {
-  const std::string cmd =
-      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + GameExe().string() + "' " + args + " 2>&1";
+/// Runs the built game with `args` under the environment `env` (assignments or an `env -u ...` prefix),
+/// keeping its log; ended after 60 seconds at most.
+GameRun RunGameWith(const std::string& env, const std::string& args) {
+  const std::string cmd = env + " timeout 60 '" + GameExe().string() + "' " + args + " 2>&1";
   GameRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -194,6 +195,55 @@ GameRun RunGame(const std::string& args) {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+/// Runs the built game headless with `args`, keeping its log.
+GameRun RunGame(const std::string& args) {
+  return RunGameWith("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", args);
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Without a display the game used to run on SDL's offscreen driver, showing nothing and never ending;
+// without a sound device the sound library printed eight lines of its own.
+TEST_F(RunScenarioTest, NoDisplayEndsWithTheReasonAndNoSoundDeviceIsOneLine) {
+  const std::string data = " --data-dir '" + (dir.path / "data").string() + "'";
+  GameRun run = RunGameWith("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy",
+                            "--frames 600" + data);
+  EXPECT_EQ(run.code, 1) << run.out;
+  EXPECT_NE(run.out.find("no display to open a window on"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
+
+  // A device name that exists nowhere: the sound library fails on every machine.
+  run = RunGameWith("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=nw-no-such-device",
+                    "--frames 5" + data);
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(Count(run.out, "\n"), 1u) << run.out;
+  EXPECT_NE(run.out.find("no sound device"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("ALSA lib"), std::string::npos) << run.out;
+}
+
+// A bad input script is reported once, in printable text; a folder is not a script.
+TEST_F(RunScenarioTest, InputScriptProblemsAreReportedOnceAndPrintable) {
+  const std::string data = " --data-dir '" + (dir.path / "data").string() + "'";
+  GameRun run = RunGame("--headless --frames 5 --input '" + dir.path.string() + "'" + data);
+  EXPECT_EQ(run.code, 1) << run.out;
+  EXPECT_EQ(Count(run.out, "a folder, not an input script"), 1u) << run.out;
+
+  const fs::path binary = dir.path / "binary.txt";
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(255 - i);
+  std::ofstream(binary, std::ios::binary) << bytes;
+  run = RunGame("--headless --frames 5 --input '" + binary.string() + "'" + data);
+  EXPECT_EQ(run.code, 1) << run.out;
+  EXPECT_EQ(Count(run.out, "binary.txt:1: expected a frame number"), 1u) << run.out;
+  for (char c : run.out)
+    EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f))
+        << "raw byte " << static_cast<int>(static_cast<unsigned char>(c));
 }
 
 struct PlayCase {

@@ -40,8 +40,9 @@ class Controllers {
   size_t Count() const { return pads_.size(); }
 
   // ---- Driven by Input ----
-  /// Forgets the edges of the last frame and drops pads removed in it.
-  void NewFrame();
+  /// Forgets the edges of the last frame and drops pads removed in it; `stepped`: the last frame ran a
+  /// physics step (ButtonState::NewFrame).
+  void NewFrame(bool stepped = true);
   /// Applies a controller event; returns true when it was a deliberate use (a press or a firm push).
   bool HandleEvent(const SDL_Event& e);
 

@@ -86,9 +86,13 @@ class Input : public Module {
   bool IsPhoneOrTablet() const;
 
   // ---- Script ----
-  /// Loads a script file; false (logged, with file and line in `error`) when it cannot be parsed.
+  /// Longest script file read.
+  static constexpr size_t kMaxScriptBytes = 16u << 20;
+  /// Loads a script file (a regular file of at most kMaxScriptBytes); false with file and line in
+  /// `error` when it cannot be read or parsed. The message is logged only when `error` is null: a caller
+  /// that takes it reports it, so it appears once.
   bool LoadScript(const std::filesystem::path& file, std::string* error = nullptr);
-  /// Loads script text; `fileName` names it in messages.
+  /// Loads script text; `fileName` names it in messages (logged as LoadScript says).
   bool LoadScriptText(std::string_view text, std::string* error = nullptr,
                       std::string_view fileName = "<script>");
   /// Scripted events not yet applied.
@@ -100,13 +104,16 @@ class Input : public Module {
 
   /// Module hook: starts the frame's input (edges, script events for this frame, queued and polled events).
   void BeginFrame(Engine& engine) override;
+  /// Module hook: notes that the frame ran a physics step (a press released within a frame stays held
+  /// until one has).
+  void FixedStep(Engine& engine, float dt) override;
   /// Starts a frame at `frame` (0 for the first) and real time `now` (seconds), without an engine.
   void Advance(uint64_t frame, double now);
 
  private:
   void Apply(const SDL_Event& e);
   void ApplyTouch(const SDL_TouchFingerEvent& f, uint32_t type);
-  void NewFrame();
+  void NewFrame(bool stepped);
   void ReleaseAll();
 
   bool poll_ = false;
@@ -120,6 +127,8 @@ class Input : public Module {
     Touch touch;
     double lastChange = 0;
     bool changedThisFrame = false;
+    unsigned char endWait = 0;  ///< a touch that began and ended in one frame ends this many frames later
+    TouchPhase endPhase = TouchPhase::Ended;
   };
   std::vector<TouchState> touchStates_;
   std::vector<Touch> touches_;
@@ -127,6 +136,7 @@ class Input : public Module {
   InputDevice lastDevice_ = InputDevice::KeyboardMouse;
   bool deviceChosen_ = false;
   double now_ = 0;
+  bool stepped_ = false;  // a physics step ran since the frame began
   std::vector<ScriptedEvent> script_;
   size_t scriptNext_ = 0;
   std::vector<SDL_Event> injected_;

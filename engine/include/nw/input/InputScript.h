@@ -18,7 +18,11 @@ struct ScriptedEvent {
   SDL_Event event{};
 };
 
-/// Parses script text; on the first error returns false with "<file>:<line>: <what>" in `error`.
+/// Most events a script may hold.
+inline constexpr size_t kMaxScriptEvents = size_t{1} << 22;
+
+/// Parses script text; on the first error returns false with "<file>:<line>: <what>" in `error` (the
+/// script's own text in it quoted, printable and cut short).
 /// Events come out ordered by frame, keeping the text's order within a frame. Touch and mouse positions
 /// are designed-screen pixels of a `screenW` × `screenH` screen.
 bool ParseInputScript(std::string_view text, std::string_view fileName, std::vector<ScriptedEvent>& out,
