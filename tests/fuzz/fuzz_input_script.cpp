@@ -1,4 +1,4 @@
-// Input scripts: any text loaded as a script, then played frame by frame.
+// Input scripts: any text loaded as a script; a refusal says why in printable text.
 #include <string>
 
 #include "FuzzTarget.h"
@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   if (!input.LoadScriptText(FuzzText(data, size), &error, "fuzz.txt")) {
     FuzzCheck(!error.empty(), "a refused script says why");
+    for (const char c : error)
+      FuzzCheck(c >= 0x20 && c < 0x7f, "in printable text, whatever the script held");
   }
   return 0;
 }

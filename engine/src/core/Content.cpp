@@ -1,4 +1,5 @@
 #include "nw/core/Content.h"
+#include "nw/core/JsonLimits.h"
 #include "nw/core/Paths.h"
 
 #include <cstdlib>
@@ -41,11 +42,28 @@ const Json* Content::ReadJson(const std::string& path, std::string* error) {
     if (error) *error = file->string() + ": cannot open";
     return nullptr;
   }
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(*file, ec);
+  if (ec || size > kMaxJsonBytes) {
+    if (error)
+      *error = file->string() +
+               (ec ? ": not a readable file" : ": larger than " + std::to_string(kMaxJsonBytes) + " bytes");
+    return nullptr;
+  }
   std::stringstream ss;
   ss << in.rdbuf();
-  auto json = std::make_unique<Json>(Json::parse(ss.str(), nullptr, false, true));
-  if (json->is_discarded()) {
-    if (error) *error = file->string() + ": not valid JSON";
+  // Scenes and templates nest objects in objects; the limits keep a damaged or hostile file from
+  // exhausting the stack of the loader that walks them.
+  JsonLimits limits;
+  limits.maxBytes = kMaxJsonBytes;
+  limits.maxDepth = kMaxJsonDepth;
+  limits.allowComments = true;
+  auto json = std::make_unique<Json>();
+  std::string why;
+  if (!ParseJsonWithin(ss.str(), limits, *json, &why)) {
+    if (error)
+      *error =
+          file->string() + ": " + (why.rfind("not JSON", 0) == 0 ? "not valid JSON" + why.substr(8) : why);
     return nullptr;
   }
   const Json* raw = json.get();

@@ -2,6 +2,8 @@
 // Where content lives and how it is read. Content paths are relative, without extension where the kind
 // is known ("scenes/Home", "templates/Coin"); the source folder holds the JSON content, the asset folder
 // the files the build produced (atlases, sounds).
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,7 +39,11 @@ class Content {
                                                    const std::string& ext = ".json") const;
   /// Full path of a built asset ("atlases/heroes.png"); first the asset folder, then the content folder.
   std::optional<std::filesystem::path> AssetFile(const std::string& path) const;
-  /// Reads and parses a JSON content file (cached). Errors name the file.
+  /// Largest and deepest JSON content file read.
+  static constexpr size_t kMaxJsonBytes = 16u << 20;
+  static constexpr int32_t kMaxJsonDepth = 128;
+  /// Reads and parses a JSON content file (cached; comments allowed); refused past the limits above.
+  /// Errors name the file.
   const Json* ReadJson(const std::string& path, std::string* error = nullptr);
   void ClearCache() { jsonCache_.clear(); }
 
