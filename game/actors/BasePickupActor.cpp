@@ -8,6 +8,7 @@
 #include "nw/core/GameObject.h"
 #include "nw/core/World.h"
 #include "nw/physics/Collider.h"
+#include "nw/physics/Contact.h"
 #include "nw/physics/Rigidbody2D.h"
 #include "nw/tween/Tweens.h"
 
@@ -42,6 +43,42 @@ void BasePickupActor::OnEnterBornState() {
 void BasePickupActor::OnEnterAliveState() {
   Actor::OnEnterAliveState();
   if (nw::Collider* c = _collider.Get()) c->SetEnabled(true);
+}
+
+void BasePickupActor::noteHeroTouch(nw::GameObject* other, bool touching) {
+  HeroActor* hero = other ? other->GetComponent<HeroActor>() : nullptr;
+  if (!hero || hero->Type() != ActorType::HERO) return;
+  if (touching)
+    _touchingHero = nw::Handle<HeroActor>(hero);
+  else if (_touchingHero.Get() == hero)
+    _touchingHero = {};
+}
+
+void BasePickupActor::OnContactBegin(const nw::Contact& contact) {
+  nw::Rigidbody2D* body = contact.otherBody.Get();
+  noteHeroTouch(body ? &body->Object() : nullptr, true);
+  Actor::OnContactBegin(contact);
+}
+
+void BasePickupActor::OnContactEnd(const nw::Contact& contact) {
+  nw::Rigidbody2D* body = contact.otherBody.Get();
+  noteHeroTouch(body ? &body->Object() : nullptr, false);
+}
+
+void BasePickupActor::OnTriggerBegin(nw::Collider& other) {
+  noteHeroTouch(&other.Object(), true);
+  Actor::OnTriggerBegin(other);
+}
+
+void BasePickupActor::OnTriggerEnd(nw::Collider& other) {
+  noteHeroTouch(&other.Object(), false);
+}
+
+void BasePickupActor::GoAlive() {
+  Actor::GoAlive();
+  HeroActor* hero = _touchingHero.Get();
+  const ActorState* state = CurrentState();
+  if (hero && state && state->IsState(STATE_ALIVE) && state->IsReady()) InteractWithAnotherActor(hero);
 }
 
 void BasePickupActor::CollideWithAnotherActor(Actor* anotherActor, const nw::Contact&) {

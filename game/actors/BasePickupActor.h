@@ -16,6 +16,7 @@
 namespace nw {
 class Animator;
 class Collider;
+class GameObject;
 }  // namespace nw
 
 namespace nightwick {
@@ -44,6 +45,9 @@ class BasePickupActor : public Actor {
   /// What a pick adds to the score and the run's coins.
   int32_t Score() const { return _score; }
 
+  /// Goes "ALIVE"; a hero already touching it then picks it at once (its touch began while the pickup
+  /// could not be taken, and no new one would come while the hero stands still).
+  void GoAlive() override;
   /// Base born, then the collider (found on the own object when unset) is switched on.
   void OnEnterBornState() override;
   /// Marks ready and switches the collider on: contacts count from now.
@@ -55,6 +59,12 @@ class BasePickupActor : public Actor {
   /// Base dead (log line, dead event); then the animator plays "Dead", or the object goes at the end of
   /// the frame without one.
   void OnEnterDeadState() override;
+
+  /// The engine's contact entries: the base routing, and the hero's touches are remembered until they end.
+  void OnContactBegin(const nw::Contact& contact) override;
+  void OnContactEnd(const nw::Contact& contact) override;
+  void OnTriggerBegin(nw::Collider& other) override;
+  void OnTriggerEnd(nw::Collider& other) override;
 
   /// Serialized fields (after "_actorType"): "_PickupSound", "_collider", "_score", "_bodyAnimator",
   /// "_SpawnActorOnPickup", "_ActorToSpawn", "_SpawnPerPicks".
@@ -95,6 +105,11 @@ class BasePickupActor : public Actor {
   void settle();
 
   bool _isKilledByHero = false;
+
+ private:
+  void noteHeroTouch(nw::GameObject* other, bool touching);
+
+  nw::Handle<HeroActor> _touchingHero;
 };
 
 }  // namespace nightwick

@@ -21,6 +21,7 @@
 #include "actors/ShadowKillerPickup.h"
 #include "actors/Treasure.h"
 #include "nw/anim/Animator.h"
+#include "nw/physics/BoxCollider2D.h"
 #include "nw/physics/CircleCollider2D.h"
 #include "nw/physics/Collider.h"
 #include "nw/physics/Contact.h"
@@ -186,6 +187,30 @@ TEST_F(Pickups, OnlyAnAlivePickupTakesTheHerosTouchAndOnlyOnce) {
   EXPECT_EQ(counter->Score(), 1);
   Step();
   EXPECT_TRUE(coin->IsDestroyed()) << "without an animator it goes at once";
+}
+
+TEST_F(Pickups, AHeroStandingWhereAPickupAppearsTakesItAsItComesAlive) {
+  // The touch begins while the coin is still being born and no other comes while the hero stands still.
+  hero->Object().AddComponent<nw::Rigidbody2D>();
+  hero->Object().AddComponent<nw::BoxCollider2D>();
+  Coin* coin = Make<Coin>(ActorType::PICKUP, 1, false, hero->Object().Position());
+  auto* trigger = coin->Object().AddComponent<nw::CircleCollider2D>();
+  trigger->SetTrigger(true);
+  Step(3);
+  EXPECT_EQ(counter->Score(), 0);
+  coin->OnEnterAnimationState(nullptr, Actor::ANIMATION_STATE_ALIVE);
+  EXPECT_TRUE(coin->IsKilledByHero());
+  EXPECT_EQ(counter->Score(), 1);
+
+  // One the hero left before it came alive waits for the next touch.
+  Coin* later = Make<Coin>(ActorType::PICKUP, 1, false, hero->Object().Position());
+  later->Object().AddComponent<nw::CircleCollider2D>()->SetTrigger(true);
+  Step(3);
+  hero->Object().SetPosition(hero->Object().Position() + nw::Vec3{2, 0, 0});
+  Step(3);
+  later->OnEnterAnimationState(nullptr, Actor::ANIMATION_STATE_ALIVE);
+  EXPECT_FALSE(later->IsKilledByHero());
+  EXPECT_EQ(StateOf(later), Actor::STATE_ALIVE);
 }
 
 TEST_F(Pickups, OnlyCoinsRaiseTheCountAndEveryPickupButTheShadowKillerScores) {
