@@ -126,6 +126,41 @@ void Renderer::BlendVisiblePart(const Texture& texture, const SDL_Rect& src, con
   }
 }
 
+// SDL blits an untinted ABGR8888 copy scaled inside the ARGB8888 target with
+// SDL_Blit_ABGR8888_ARGB8888_Blend_Scale (SDL_blit_auto.c); this is its arithmetic.
+void Renderer::BlendScaledInside(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst) {
+  MapColumns(src, dst, dst, false);
+  const NearestStep stepY(src.h, dst.h);
+  const auto* pixels = static_cast<const Uint8*>(texture.SoftwarePixels());
+  const int pitch = texture.SoftwarePitch();
+  auto* target = static_cast<Uint8*>(surface_->pixels);
+  const int* columns = columns_.data();
+  for (int r = 0; r < dst.h; ++r) {
+    const auto* in =
+        reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(src.y + stepY.At(r)) * pitch);
+    auto* out = reinterpret_cast<Uint32*>(target + static_cast<size_t>(dst.y + r) * surface_->pitch) + dst.x;
+    for (int c = 0; c < dst.w; ++c) {
+      const Uint32 p = in[columns[c]];
+      const Uint32 srcA = p >> 24;
+      if (srcA == 0) continue;  // premultiplied to nothing: the target stays
+      Uint32 srcR = p & 0xFF, srcG = (p >> 8) & 0xFF, srcB = (p >> 16) & 0xFF;
+      if (srcA == 255) {
+        out[c] = 0xFF000000u | (srcR << 16) | (srcG << 8) | srcB;
+        continue;
+      }
+      srcR = (srcR * srcA) / 255;
+      srcG = (srcG * srcA) / 255;
+      srcB = (srcB * srcA) / 255;
+      const Uint32 d = out[c];
+      const Uint32 dstR = srcR + ((255 - srcA) * ((d >> 16) & 0xFF)) / 255;
+      const Uint32 dstG = srcG + ((255 - srcA) * ((d >> 8) & 0xFF)) / 255;
+      const Uint32 dstB = srcB + ((255 - srcA) * (d & 0xFF)) / 255;
+      const Uint32 dstA = srcA + ((255 - srcA) * (d >> 24)) / 255;
+      out[c] = (dstA << 24) | (dstR << 16) | (dstG << 8) | dstB;
+    }
+  }
+}
+
 // SDL's software renderer scales a copy that crosses the edge of its target into a temporary surface of
 // the whole destination size, then blits that; a mirrored copy it scales, converts and mirrors into two
 // more. Per frame that is megabytes allocated, cleared and filled for pixels mostly never shown. This
@@ -149,11 +184,10 @@ bool Renderer::CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_F
   }
   const SDL_Rect dst{static_cast<int>(fdst.x), static_cast<int>(fdst.y), static_cast<int>(fdst.w),
                      static_cast<int>(fdst.h)};
-  if (flip == 0) {
-    // Unscaled copies and scaled ones inside the target SDL draws without temporary surfaces.
-    if (src.w == dst.w && src.h == dst.h) return false;
-    if (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= sw && dst.y + dst.h <= sh) return false;
-  }
+  // Unscaled copies SDL draws without temporary surfaces, and it blits scaled ones inside the target
+  // directly (below, the same arithmetic for the untinted ones).
+  const bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= sw && dst.y + dst.h <= sh;
+  if (flip == 0 && src.w == dst.w && src.h == dst.h) return false;
   if (dst.w <= 0 || dst.h <= 0) return true;
   // SDL converts a mirrored copy to ARGB8888 before its last blit; a plain one keeps the texture's format.
   const Uint32 scratchFormat = flip ? static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888) : format;
@@ -174,8 +208,15 @@ bool Renderer::CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_F
   SDL_GetTextureAlphaMod(t, &ca);
   // Draw in order with what SDL still has queued.
   SDL_RenderFlush(renderer_);
-  if (!flip && format == SDL_PIXELFORMAT_ABGR8888 && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-      (cr & cg & cb & ca) == 255) {
+  const bool plain = !flip && format == SDL_PIXELFORMAT_ABGR8888 &&
+                     surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && (cr & cg & cb & ca) == 255;
+  if (!flip && inside) {
+    // SDL clips a scaled blit with rounding of its own; only an unclipped one is taken over.
+    if (!plain || !SDL_RectEquals(&vis, &dst)) return false;
+    BlendScaledInside(texture, src, dst);
+    return true;
+  }
+  if (plain) {
     BlendVisiblePart(texture, src, dst, vis);
     return true;
   }

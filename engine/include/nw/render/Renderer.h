@@ -201,6 +201,7 @@ class Renderer : public Module {
   void MapColumns(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX);
   void BlendVisiblePart(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
                         const SDL_Rect& vis);
+  void BlendScaledInside(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst);
   const Texture* Silhouette(const Texture& texture);
   void ApplyClip();
 
