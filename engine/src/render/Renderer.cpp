@@ -319,8 +319,13 @@ void Renderer::Render(Engine&) {
 void Renderer::EndFrame(Engine&) {
   if (!window_ || !renderer_) return;
   if (presenter_) {
-    SDL_SetRenderDrawColor(presenter_, 0, 0, 0, 255);
-    SDL_RenderClear(presenter_);
+    // Bars only where the window's shape differs from the screen's; otherwise the copy covers it all.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(presenter_, &w, &h);
+    if (w != config_.screenWidth || h != config_.screenHeight) {
+      SDL_SetRenderDrawColor(presenter_, 0, 0, 0, 255);
+      SDL_RenderClear(presenter_);
+    }
     SDL_RenderCopy(presenter_, shown_, nullptr, nullptr);
     SDL_RenderPresent(presenter_);
     return;
