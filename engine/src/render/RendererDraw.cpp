@@ -85,35 +85,49 @@ void Renderer::BlendVisiblePart(const Texture& texture, const SDL_Rect& src, con
   const int pitch = texture.SoftwarePitch();
   auto* target = static_cast<Uint8*>(surface_->pixels);
   const int* columns = columns_.data();
+  row_.resize(static_cast<size_t>(surface_->w));  // a screen's width, kept from the first call
+  Uint32* row = row_.data();
   int lastRow = -1;
-  bool lastOpaque = false;
+  bool opaque = false, clear = false;
   for (int r = 0; r < vis.h; ++r) {
     const int sy = src.y + stepY.At(vis.y - dst.y + r);
     auto* out = reinterpret_cast<Uint32*>(target + static_cast<size_t>(vis.y + r) * surface_->pitch) + vis.x;
-    if (sy == lastRow && lastOpaque) {  // an enlarged opaque row covers whatever was there the same way
-      std::memcpy(out, reinterpret_cast<const Uint8*>(out) - surface_->pitch, static_cast<size_t>(vis.w) * 4);
+    if (sy != lastRow) {
+      // An enlarged copy repeats source rows: the scaled row is gathered once, and an opaque one is
+      // converted once and copied, a clear one skipped.
+      lastRow = sy;
+      const auto* in = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(sy) * pitch);
+      Uint32 all = 0xFFFFFFFFu, any = 0;
+      for (int c = 0; c < vis.w; ++c) {
+        const Uint32 p = in[columns[c]];
+        row[c] = p;
+        all &= p;
+        any |= p;
+      }
+      opaque = (all >> 24) == SDL_ALPHA_OPAQUE;
+      clear = (any >> 24) == 0;
+      if (opaque)
+        for (int c = 0; c < vis.w; ++c) {
+          const Uint32 p = row[c];
+          row[c] = 0xff000000 | (p & 0xff00) | ((p >> 16) & 0xff) | ((p & 0xff) << 16);
+        }
+    }
+    if (clear) continue;
+    if (opaque) {
+      std::memcpy(out, row, static_cast<size_t>(vis.w) * 4);
       continue;
     }
-    lastRow = sy;
-    lastOpaque = true;
-    const auto* in = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(sy) * pitch);
-    int lastColumn = -1;
-    Uint32 s = 0, s1 = 0, alpha = 0;
     for (int c = 0; c < vis.w; ++c) {
-      if (columns[c] != lastColumn) {  // an enlarged copy repeats source pixels along the row
-        lastColumn = columns[c];
-        s = in[lastColumn];
-        alpha = s >> 24;
-        s1 = s & 0xff00ff;
-        s1 = (s1 >> 16) | (s1 << 16);
-        s &= 0xff00;
-      }
+      Uint32 s = row[c];
+      const Uint32 alpha = s >> 24;
+      if (!alpha) continue;
+      Uint32 s1 = s & 0xff00ff;
+      s1 = (s1 >> 16) | (s1 << 16);
+      s &= 0xff00;
       if (alpha == SDL_ALPHA_OPAQUE) {
         out[c] = 0xff000000 | s | s1;
         continue;
       }
-      lastOpaque = false;
-      if (!alpha) continue;
       Uint32 d = out[c];
       Uint32 dalpha = d >> 24;
       Uint32 d1 = d & 0xff00ff;

@@ -27,7 +27,8 @@ const fs::path& NoisyPicture() {
   static const fs::path file = [] {
     const fs::path f = TestAssets() / "noisy.png";
     WritePng(f, 40, 24, [](int x, int y) -> SDL_Color {
-      const int a = (x * 37 + y * 11) % 5 == 0 ? 0 : (x * 13 + y * 29) % 256;
+      // Row 5 is clear throughout; every third row is opaque throughout.
+      const int a = y == 5 || (x * 37 + y * 11) % 5 == 0 ? 0 : (x * 13 + y * 29) % 256;
       return {static_cast<Uint8>(x * 6), static_cast<Uint8>(y * 10), static_cast<Uint8>((x * y) % 256),
               static_cast<Uint8>(y % 3 == 0 ? 255 : a)};
     });

@@ -217,7 +217,8 @@ class Renderer : public Module {
   // Scratch for CopyVisiblePart, screen-sized, one per pixel format it is asked for.
   SDL_Surface* scratch_ = nullptr;
   SDL_Surface* scratchArgb_ = nullptr;
-  std::vector<int> columns_;  // CopyVisiblePart: source column of each visible column
+  std::vector<int> columns_;   // CopyVisiblePart: source column of each visible column
+  std::vector<uint32_t> row_;  // BlendVisiblePart: one scaled source row
   bool videoInit_ = false;
   bool fullscreen_ = false;
   bool autoDraw_ = true;
