@@ -12,6 +12,7 @@
 #include "data/HistoryData.h"
 #include "nw/core/Component.h"
 #include "nw/core/Handle.h"
+#include "services/YomobAds.h"
 
 namespace nw {
 class World;
@@ -42,7 +43,7 @@ class GameCounter : public nw::Component {
   /// Body: the run's shadow kills (int64).
   static constexpr const char* EVENT_SHADOW_KILL_CHANGE = "Event.GameCounter.Score.ShadowKills.Change";
   /// The rewarded-video placement that pays for a revive.
-  static constexpr const char* REVIVE_VIDEO_PLACEMENT = "nightwick-revive-01";
+  static constexpr const char* REVIVE_VIDEO_PLACEMENT = YomobAds::ADS_REVIVE;
   /// Seconds every shadow waits on top of its delay steps.
   static constexpr float SHADOW_DELAY_BASE = 0.5f;
 

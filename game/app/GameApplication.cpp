@@ -1,7 +1,5 @@
 #include "app/GameApplication.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 
 #include "app/GameAppCommands.h"
@@ -133,11 +131,13 @@ void GameApplication::ActivateNextSceneOnLoad(bool allow) {
 }
 
 void GameApplication::OnUpdate() {
-  // Escape (or the back key) closes the screen on top; with nothing left to close it quits.
+  // The back key closes the screen on top; with nothing left to close, the scene decides (a run
+  // pauses, home asks first). A scene that takes nothing from it lets it quit.
   if (const nw::Input* input = GetEngine().Get<nw::Input>())
-    if ((input->KeyPressed(SDL_SCANCODE_ESCAPE) || input->KeyPressed(SDL_SCANCODE_AC_BACK)) &&
-        !ScreenStack::BackUsedThisFrame(GetWorld()))
-      GetEngine().Quit();
+    if (input->BackPressed() && !ScreenStack::BackUsedThisFrame(GetWorld())) {
+      SceneControl* scene = ActiveScene();
+      if (!scene || !scene->OnBackKey()) GetEngine().Quit();
+    }
 
   if (!_loadOperation) return;
   if (_loadCallback) {

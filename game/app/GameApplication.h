@@ -60,7 +60,8 @@ class GameApplication : public nw::Component {
 
   /// Survive or remove itself; commands, the starting hero, start-up, and a --level run.
   void OnCreate() override;
-  /// Escape (or the back key) quits when no screen took it; watches the scene load.
+  /// The back key goes to the scene when no screen took it, and quits when the scene takes nothing from
+  /// it; watches the scene load.
   void OnUpdate() override;
   /// Takes its commands and settings binding away with it.
   void OnDestroy() override;

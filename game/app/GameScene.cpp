@@ -6,6 +6,7 @@
 #include "actors/DebugShadowKeys.h"
 #include "actors/GameCounter.h"
 #include "actors/HeroActor.h"
+#include "actors/PortalActor.h"
 #include "app/GameAppCommands.h"
 #include "app/GameApplication.h"
 #include "app/LaunchOptions.h"
@@ -19,6 +20,9 @@
 #include "nw/tween/Tweens.h"
 #include "services/AdsManager.h"
 #include "services/ReplayService.h"
+#include "ui/GamePlayUI.h"
+#include "ui/ScreenStack.h"
+#include "ui/UIBase.h"
 
 namespace nightwick {
 
@@ -28,7 +32,8 @@ void GameScene::DescribeFields(nw::FieldTable<GameScene>& t) {
       .Field("_ResultUITemplate", &GameScene::_ResultUITemplate)
       .Field("_HeroPosition", &GameScene::_HeroPosition)
       .Field("_HeroTemplate", &GameScene::_HeroTemplate)
-      .Field("_SceneSetups", &GameScene::_SceneSetups);
+      .Field("_SceneSetups", &GameScene::_SceneSetups)
+      .Field("_GamePlayUI", &GameScene::_GamePlayUI);
 }
 
 GameScene::StageChoice GameScene::ChooseStage(int32_t level, int32_t currentIndex) {
@@ -41,8 +46,29 @@ HeroActor* GameScene::Hero() const {
   return _hero.Get();
 }
 
-nw::GameObject* GameScene::CurrentPopUI() const {
+UIBase* GameScene::CurrentPopUI() const {
   return _currentPopUI.Get();
+}
+
+UIBase* GameScene::PauseUI() const {
+  return _activePauseUI.Get();
+}
+
+UIBase* GameScene::RetryUI() const {
+  return _activeRetryUI.Get();
+}
+
+UIBase* GameScene::ResultUI() const {
+  return _activeResultUI.Get();
+}
+
+bool GameScene::isCurrent(const nw::Handle<UIBase>& screen) const {
+  return screen && _currentPopUI.Get() == screen.Get();
+}
+
+bool GameScene::heroAlive() const {
+  const HeroActor* hero = Hero();
+  return hero && hero->IsAlive();
 }
 
 void GameScene::OnCreate() {
@@ -101,6 +127,10 @@ void GameScene::onStartScene() {
   if (!AdsManager::IsVideoAdsReady(REVIVE_VIDEO_PLACEMENT)) AdsManager::LoadVideoAds();
 
   createHero();
+  if (UIBase* hud = _GamePlayUI.Get()) {
+    if (app) hud->SetAccount(&app->CurrentAccount());
+    UIUtils::OpenPopWindow(hud, nullptr);
+  }
   startRecording();
 
   if (const LaunchOptions* options = GetEngine().Get<LaunchOptions>(); options && options->debugKeys)
@@ -194,25 +224,24 @@ void GameScene::ResumeSaveRecordState() {
 }
 
 void GameScene::OnPauseUI() {
-  if (openPopWindow(_activePauseUI, _PauseUITemplate)) _currentPopUI = _activePauseUI;
+  openPopWindow(_activePauseUI, _PauseUITemplate, nullptr);
+}
+
+bool GameScene::OnBackKey() {
+  // Without a screen stack the back key reaches no screen: the HUD hears it from here.
+  if (!ScreenStack::Of(GetWorld()))
+    if (UIBase* hud = _GamePlayUI.Get(); hud && hud->IsActiveAndEnabled()) hud->OnBack();
+  return true;
 }
 
 std::vector<std::string> GameScene::InterestedEvents() const {
-  return {HeroActor::EVENT_DEAD,
-          HeroActor::EVENT_DEAD_DONE,
-          HeroActor::EVENT_REVIVE_DONE,
-          HeroActor::EVENT_TRANSFORM,
-          HeroActor::EVENT_TRANSFORM_DONE,
-          UIEvents::EVENT_RETRY_BY_ADS,
-          UIEvents::EVENT_RETRY_BY_MONEY,
-          UIEvents::EVENT_NO_RETRY,
-          UIEvents::EVENT_PAUSE,
-          UIEvents::EVENT_RESUME,
-          UIEvents::EVENT_REPLAY,
-          UIEvents::EVENT_GO_HOME,
-          UIEvents::EVENT_GO_HOME_ON_PAUSE,
-          UIEvents::EVENT_REPLAY_ON_PAUSE,
-          UIEvents::EVENT_SHARE};
+  return {HeroActor::EVENT_DEAD,         HeroActor::EVENT_DEAD_DONE,       HeroActor::EVENT_REVIVE_DONE,
+          HeroActor::EVENT_TRANSFORM,    HeroActor::EVENT_TRANSFORM_DONE,  PortalActor::EVENT_DEAD,
+          UIEvents::EVENT_RETRY_BY_ADS,  UIEvents::EVENT_RETRY_BY_MONEY,   UIEvents::EVENT_NO_RETRY,
+          UIEvents::EVENT_PAUSE,         UIEvents::EVENT_RESUME,           UIEvents::EVENT_REPLAY,
+          UIEvents::EVENT_GO_HOME,       UIEvents::EVENT_GO_HOME_ON_PAUSE, UIEvents::EVENT_REPLAY_ON_PAUSE,
+          UIEvents::EVENT_SHARE,         GamePlayUI::EVENT_PAUSED,         GamePlayUI::EVENT_RESUMED,
+          GamePlayUI::EVENT_RECORD_STATE};
 }
 
 bool GameScene::OnEvent(ILumEvent& event) {
@@ -229,20 +258,23 @@ bool GameScene::OnEvent(ILumEvent& event) {
   } else if (name == UIEvents::EVENT_RETRY_BY_MONEY) {
     retry(true);
   } else if (name == UIEvents::EVENT_NO_RETRY) {
-    ResumeSaveRecordState();
-    nw::GameObject* offer = _activeRetryUI.Get();
-    if (offer) closePopWindow(offer);
-    _currentPopUI.Reset();
-    finishGame();
-    if (openPopWindow(_activeResultUI, _ResultUITemplate)) _currentPopUI = _activeResultUI;
+    noRetry();
   } else if (name == UIEvents::EVENT_PAUSE) {
     PauseGame(true);
     OnPauseUI();
   } else if (name == UIEvents::EVENT_RESUME) {
-    _currentPopUI.Reset();
-    if (nw::GameObject* pause = _activePauseUI.Get()) closePopWindow(pause);
-    // A screen hides at once here; without one there is nothing to wait for either way.
-    ResumeGame();
+    resume();
+  } else if (name == GamePlayUI::EVENT_PAUSED) {
+    SaveRecordStateAndPause();
+    PauseGame(true);
+  } else if (name == GamePlayUI::EVENT_RESUMED) {
+    // Over a death time stays stopped: the revive (or the end of the run) decides.
+    if (heroAlive()) {
+      ResumeGame();
+      ResumeSaveRecordState();
+    }
+  } else if (name == GamePlayUI::EVENT_RECORD_STATE) {
+    if (const auto record = event.Body().As<bool>()) UpdateRecordState(*record);
   } else if (name == UIEvents::EVENT_REPLAY) {
     leaveNow(GameAppCommands::PLAY_GAME);
   } else if (name == UIEvents::EVENT_GO_HOME) {
@@ -252,7 +284,7 @@ bool GameScene::OnEvent(ILumEvent& event) {
   } else if (name == UIEvents::EVENT_REPLAY_ON_PAUSE) {
     leaveOnPause(GameAppCommands::PLAY_GAME);
   }
-  // The transform and share events need nothing from the scene.
+  // The transform, portal and share events need nothing from the scene.
   return true;
 }
 
@@ -260,28 +292,15 @@ void GameScene::onHeroDeadDone() {
   // One revive per run, when coins or a video can pay for it.
   const GameCounter* counter = GameCounter::CurrentGame(GetWorld());
   if (counter && counter->RetryCount() <= 0 && (counter->CanRetryByMoney() || counter->CanRetryByAds()) &&
-      !_RetryUITemplate.IsEmpty() && openPopWindow(_activeRetryUI, _RetryUITemplate)) {
-    _currentPopUI = _activeRetryUI;
-    SaveRecordStateAndPause();
+      openPopWindow(_activeRetryUI, _RetryUITemplate, [this] { SaveRecordStateAndPause(); }))
     return;
-  }
   finishGame();
-  if (openPopWindow(_activeResultUI, _ResultUITemplate)) {
-    _currentPopUI = _activeResultUI;
-    return;
-  }
-  // A scene without a result screen would leave the player on a frozen run: after a moment to see the
-  // hero fall, go home (real time: the game's clock stands still after a death).
-  ComponentExtension::RunDelayed(
-      this,
-      [this] {
-        LumControlCenter::Instance().ExecuteCommand(GameAppCommands::GO_HOME);
-        ResumeGame();
-      },
-      HOME_WITHOUT_RESULT_DELAY, true);
+  openPopWindow(_activeResultUI, _ResultUITemplate, nullptr);
 }
 
 void GameScene::retry(bool byMoney) {
+  // Only an offer that is up can be taken, once: a second press while it closes pays nothing twice.
+  if (!isCurrent(_activeRetryUI)) return;
   GameCounter* counter = GameCounter::CurrentGame(GetWorld());
   if (!counter) return;
   if (byMoney) {
@@ -291,16 +310,48 @@ void GameScene::retry(bool byMoney) {
     counter->RetryByAds();
   }
   ResumeSaveRecordState();
-  if (nw::GameObject* offer = _activeRetryUI.Get()) closePopWindow(offer);
-  // A screen hides at once here; time stays stopped until the hero's revive is done.
-  if (HeroActor* hero = Hero()) hero->Revive();
   _currentPopUI.Reset();
+  // Time stays stopped until the hero's revive is done.
+  nw::Handle<GameScene> self(this);
+  UIUtils::ClosePopWindow(_activeRetryUI.Get(), [self] {
+    if (GameScene* scene = self.Get())
+      if (HeroActor* hero = scene->Hero()) hero->Revive();
+  });
+}
+
+void GameScene::noRetry() {
+  if (!isCurrent(_activeRetryUI)) return;
+  ResumeSaveRecordState();
+  _currentPopUI.Reset();
+  nw::Handle<GameScene> self(this);
+  UIUtils::ClosePopWindow(_activeRetryUI.Get(), [self] {
+    GameScene* scene = self.Get();
+    if (!scene) return;
+    scene->finishGame();
+    scene->openPopWindow(scene->_activeResultUI, scene->_ResultUITemplate, nullptr);
+  });
+}
+
+void GameScene::resume() {
+  UIBase* pause = _activePauseUI.Get();
+  if (!pause) {
+    // A scene without a pause screen paused on the event all the same.
+    if (heroAlive()) ResumeGame();
+    return;
+  }
+  if (!isCurrent(_activePauseUI)) return;  // no pause screen up: nothing to resume from
+  _currentPopUI.Reset();
+  nw::Handle<GameScene> self(this);
+  UIUtils::ClosePopWindow(pause, [self] {
+    if (GameScene* scene = self.Get()) scene->ResumeGame();
+  });
 }
 
 void GameScene::finishGame() {
-  // Seam: the replay title from the final score and record joins here with the replay service's titles.
-  if (GameCounter* counter = GameCounter::CurrentGame(GetWorld()); counter && !counter->Finished())
+  if (GameCounter* counter = GameCounter::CurrentGame(GetWorld()); counter && !counter->Finished()) {
     counter->FinishGame();
+    ReplayService::Instance().SetTitle(counter->Score(), counter->NewRecord());
+  }
   if (nw::Tweens* tweens = nw::Tweens::Of(GetEngine())) tweens->KillAll(false);
 }
 
@@ -326,23 +377,18 @@ void GameScene::leaveOnPause(const char* command) {
       LEAVE_ON_PAUSE_DELAY, true);
 }
 
-bool GameScene::openPopWindow(nw::Handle<nw::GameObject>& slot, const nw::TemplateRef& screen) {
-  // Seam: the screens' show and hide protocol (animations, ready events) comes with the screen base; a
-  // screen here shows by becoming active.
-  if (!slot && !screen.IsEmpty()) slot = nw::Handle<nw::GameObject>(GetEngine().Instantiate(screen));
-  nw::GameObject* ui = slot.Get();
-  if (!ui) {
-    nw::Log::Warning("GameScene: pop-up template missing");
-    return false;
-  }
-  ui->SetActive(true);
-  return true;
-}
-
-bool GameScene::closePopWindow(nw::GameObject* screen) {
-  if (!screen) return false;
-  screen->SetActive(false);
-  return true;
+UIBase* GameScene::openPopWindow(nw::Handle<UIBase>& slot, const nw::TemplateRef& screen,
+                                 UIUtils::Callback onOpen) {
+  if (!slot)
+    if (UIBase* made = UIUtils::MakeScreen(GetEngine(), screen)) {
+      // Handed the saved data before it shows: it fills itself from it when it opens.
+      if (GameApplication* app = GameApplication::Instance(GetWorld()))
+        made->SetAccount(&app->CurrentAccount());
+      slot = made;
+    }
+  UIBase* ui = UIUtils::OpenPopWindow(GetEngine(), slot, screen, std::move(onOpen));
+  if (ui) _currentPopUI = ui;
+  return ui;
 }
 
 }  // namespace nightwick

@@ -1,10 +1,11 @@
 #pragma once
 // The controller of the "Game" scene: one run. On its first frame it maps the selected level to a stage
 // and a difficulty, picks the music, builds the stage from the chosen setup, creates the hero at its
-// start marker, hands the game counter the saved data and starts the replay recording (and, with
-// --debug-keys, adds the development keys); then it stops and restarts time around the hero's death, the
-// revive the counter pays for, the pause screen, and leaving the run for home or a fresh run, finishing
-// the counter's run first.
+// start marker, hands the game counter the saved data, shows the HUD and starts the replay recording
+// (and, with --debug-keys, adds the development keys). Then it carries out what the screens ask: the
+// HUD's pause and resume, the revive offer after a death (one revive a run, when coins or a video can
+// pay), the result screen, the pause screen, and leaving the run for home or a fresh run, finishing the
+// counter's run first. Time stands still while the hero is dead and while the run is paused.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "nw/core/Fields.h"
 #include "nw/core/Handle.h"
 #include "nw/core/Signal.h"
+#include "ui/UIUtils.h"
 
 namespace nw {
 class GameObject;
@@ -23,6 +25,7 @@ class GameObject;
 namespace nightwick {
 
 class HeroActor;
+class UIBase;
 
 /// Scene controller of "Game"; see the file comment.
 class GameScene : public SceneControl {
@@ -45,8 +48,6 @@ class GameScene : public SceneControl {
   static constexpr int32_t SPECIAL_BGM_XMAS = 6;
   /// Real seconds between "go home" or "replay" from the pause screen and the scene switch.
   static constexpr float LEAVE_ON_PAUSE_DELAY = 0.1f;
-  /// Real seconds a finished run stays on screen before going home when the scene has no result screen.
-  static constexpr float HOME_WITHOUT_RESULT_DELAY = 2.0f;
   /// Placement of the rewarded video that pays for a revive.
   static constexpr const char* REVIVE_VIDEO_PLACEMENT = GameCounter::REVIVE_VIDEO_PLACEMENT;
 
@@ -74,12 +75,14 @@ class GameScene : public SceneControl {
   void UpdateRecordState(bool record) { _savedRecordingState = record; }
   /// Opens the pause screen as the current pop-up (for a pause control placed in the scene).
   void OnPauseUI();
+  /// The back key when no screen used it: a run is never left by it (the HUD pauses on it).
+  bool OnBackKey() override;
 
   /// Makes the run's counter when the scene brings none.
   void OnCreate() override;
   /// Observes the hero's, the pop-up screens' and the leave events.
   bool OnEvent(ILumEvent& event) override;
-  /// The 17 events of a run, in reaction order.
+  /// The hero's, the screens' and the HUD's events, in reaction order.
   std::vector<std::string> InterestedEvents() const override;
 
   /// The stage setup index of this run (−1 before the stage is chosen).
@@ -90,11 +93,15 @@ class GameScene : public SceneControl {
   const ActiveSceneSetup& ActiveSetup() const { return _activeSceneSetup; }
   /// The hero of this run, or nullptr.
   HeroActor* Hero() const;
-  /// The screen popped up now, or nullptr.
-  nw::GameObject* CurrentPopUI() const;
+  /// The screen popped up now (pause, revive offer or result), or nullptr.
+  UIBase* CurrentPopUI() const;
+  /// The pause screen, revive offer and result screen once made.
+  UIBase* PauseUI() const;
+  UIBase* RetryUI() const;
+  UIBase* ResultUI() const;
 
   /// Serialized fields (after the scene control's): "_PauseUITemplate", "_RetryUITemplate",
-  /// "_ResultUITemplate", "_HeroPosition", "_HeroTemplate", "_SceneSetups".
+  /// "_ResultUITemplate", "_HeroPosition", "_HeroTemplate", "_SceneSetups", "_GamePlayUI".
   static void DescribeFields(nw::FieldTable<GameScene>& t);
 
   nw::TemplateRef _PauseUITemplate;   ///< the pause screen
@@ -104,6 +111,7 @@ class GameScene : public SceneControl {
       _HeroPosition;                     ///< marker of the hero's start; removed once the hero stands there
   nw::TemplateRef _HeroTemplate;         ///< the hero
   std::vector<SceneSetup> _SceneSetups;  ///< the stages, by index
+  nw::Handle<UIBase> _GamePlayUI;        ///< the HUD placed in the scene
 
  public:
   void OnEnable() override;
@@ -120,21 +128,27 @@ class GameScene : public SceneControl {
   void createHero();
   void startRecording();
   void onHeroDeadDone();
-  /// A revive paid by coins (`byMoney`) or a video: the hero revives and the offer closes.
+  /// A revive paid by coins (`byMoney`) or a video: the offer closes, then the hero revives.
   void retry(bool byMoney);
+  void noRetry();
+  void resume();
+  bool heroAlive() const;
+  /// Whether `screen` is the pop-up up now.
+  bool isCurrent(const nw::Handle<UIBase>& screen) const;
   void finishGame();
   void leaveOnPause(const char* command);
   void leaveNow(const char* command);
   /// A run pauses while the window is in the background and resumes when it comes back, unless
   /// something else (death, the pause screen) stopped time meanwhile.
   void onFocusChanged(bool focused);
-  bool openPopWindow(nw::Handle<nw::GameObject>& slot, const nw::TemplateRef& screen);
-  bool closePopWindow(nw::GameObject* screen);
+  /// Makes the screen on first use (handing it the saved data), shows it as the current pop-up and runs
+  /// `onOpen` once it has shown.
+  UIBase* openPopWindow(nw::Handle<UIBase>& slot, const nw::TemplateRef& screen, UIUtils::Callback onOpen);
 
-  nw::Handle<nw::GameObject> _activePauseUI;
-  nw::Handle<nw::GameObject> _activeRetryUI;
-  nw::Handle<nw::GameObject> _activeResultUI;
-  nw::Handle<nw::GameObject> _currentPopUI;
+  nw::Handle<UIBase> _activePauseUI;
+  nw::Handle<UIBase> _activeRetryUI;
+  nw::Handle<UIBase> _activeResultUI;
+  nw::Handle<UIBase> _currentPopUI;
   nw::Handle<HeroActor> _hero;
   ActiveSceneSetup _activeSceneSetup;
   int32_t _activeSceneIndex = -1;

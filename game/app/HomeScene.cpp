@@ -9,6 +9,7 @@
 #include "nw/core/Log.h"
 #include "ui/GameModeUI.h"
 #include "ui/HomeUI.h"
+#include "ui/QuitUI.h"
 #include "ui/SettingsUI.h"
 #include "ui/UIBase.h"
 #include "ui/UIUtils.h"
@@ -21,7 +22,8 @@ void HomeScene::DescribeFields(nw::FieldTable<HomeScene>& t) {
       .Field("_activeShopUI", &HomeScene::_activeShopUI)
       .Field("_gameModeUI", &HomeScene::_gameModeUI)
       .Field("_settingsUI", &HomeScene::_settingsUI)
-      .Field("_Scenery", &HomeScene::_Scenery);
+      .Field("_Scenery", &HomeScene::_Scenery)
+      .Field("_quitUI", &HomeScene::_quitUI);
 }
 
 nw::GameObject* HomeScene::Scenery() const {
@@ -42,8 +44,8 @@ void HomeScene::onStartScene() {
 }
 
 std::vector<std::string> HomeScene::InterestedEvents() const {
-  return {HomeUI::EVENT_SOUND_TOGGLE, GameModeUI::EVENT_PLAY_GAME, HomeUI::EVENT_SHOP,
-          HomeUI::EVENT_RANKING,      HomeUI::EVENT_GAME_MODE,     SettingsUI::EVENT_OPEN};
+  return {HomeUI::EVENT_SOUND_TOGGLE, GameModeUI::EVENT_PLAY_GAME, HomeUI::EVENT_SHOP, HomeUI::EVENT_RANKING,
+          HomeUI::EVENT_GAME_MODE,    SettingsUI::EVENT_OPEN,      QuitUI::EVENT_QUIT};
 }
 
 bool HomeScene::OnEvent(ILumEvent& event) {
@@ -62,7 +64,23 @@ bool HomeScene::OnEvent(ILumEvent& event) {
     openScreen(_gameModeUI, "stage select");
   } else if (name == SettingsUI::EVENT_OPEN) {
     openScreen(_settingsUI, "settings");
+  } else if (name == QuitUI::EVENT_QUIT) {
+    GetEngine().Quit();
   }
+  return true;
+}
+
+bool HomeScene::OnBackKey() {
+  UIBase* quit = _quitUI.Get();
+  if (!quit) return false;
+  // A stage chosen and loading: the back key waits for the run.
+  if (const GameApplication* app = GameApplication::Instance(GetWorld()); app && app->LoadingInProgress())
+    return true;
+  // The screen stack closes an open confirmation itself; where none routes the key, it closes here.
+  if (quit->IsShown() || quit->IsShowing())
+    UIUtils::ClosePopWindow(quit, nullptr);
+  else
+    UIUtils::OpenPopWindow(quit, nullptr);
   return true;
 }
 

@@ -27,17 +27,20 @@ class HomeScene : public SceneControl {
   /// The scene name above.
   std::string SCENE_TYPE() const override { return SceneName; }
 
-  /// Sound toggle, play, shop, ranking, stage select and settings.
+  /// Sound toggle, play, shop, ranking, stage select, settings and quit.
   bool OnEvent(ILumEvent& event) override;
   /// "Event.UI.Sound.Toggle", "Event.UI.PlayGame", "Event.UI.Shop", "Event.UI.Ranking",
-  /// "Event.UI.GameMode", "Event.UI.Settings".
+  /// "Event.UI.GameMode", "Event.UI.Settings", "Event.UI.Quit".
   std::vector<std::string> InterestedEvents() const override;
+  /// The back key on the home screen asks before quitting (opens the quit confirmation, or closes it
+  /// when no screen stack did); without a confirmation placed it quits.
+  bool OnBackKey() override;
 
   /// The scenery made behind the menu, or nullptr.
   nw::GameObject* Scenery() const;
 
   /// Serialized fields (after the scene control's): "_homeUI", "_activeRankingUI", "_activeShopUI",
-  /// "_gameModeUI", "_settingsUI", "_Scenery".
+  /// "_gameModeUI", "_settingsUI", "_Scenery", "_quitUI".
   static void DescribeFields(nw::FieldTable<HomeScene>& t);
 
   nw::Handle<UIBase> _homeUI;           ///< the main menu placed in the scene
@@ -46,6 +49,7 @@ class HomeScene : public SceneControl {
   nw::Handle<UIBase> _gameModeUI;       ///< the stage select placed in the scene
   nw::Handle<UIBase> _settingsUI;       ///< the settings screen placed in the scene
   nw::TemplateRef _Scenery;             ///< scenery drawn behind the menu
+  nw::Handle<UIBase> _quitUI;           ///< the quit confirmation placed in the scene
 
  protected:
   /// The common start (music), then the scenery, the screens' saved data and the home screen.

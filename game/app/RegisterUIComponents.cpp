@@ -2,12 +2,19 @@
 // localized pictures and every screen, in a fixed order; the game's one registration function calls this.
 #include "nw/core/ComponentRegistry.h"
 #include "nw/ui/Toggle.h"
+#include "ui/CountingText.h"
+#include "ui/DebugOverlays.h"
 #include "ui/GameModeUI.h"
+#include "ui/GamePlayUI.h"
 #include "ui/HeroShopItem.h"
 #include "ui/HomeUI.h"
 #include "ui/LumAutoLocalization.h"
 #include "ui/LumAutoLocalizationText.h"
+#include "ui/PauseGameUI.h"
+#include "ui/QuitUI.h"
 #include "ui/RankingUI.h"
+#include "ui/ResultUI.h"
+#include "ui/RetryUI.h"
 #include "ui/ScreenStack.h"
 #include "ui/SettingsUI.h"
 #include "ui/ShopUI.h"
@@ -31,6 +38,17 @@ void RegisterUIComponents(nw::ComponentRegistry& registry) {
   registry.Register<HeroShopItem>("HeroShopItem");
   registry.Register<ShopUI, UIBase>("ShopUI");
   registry.Register<SettingsUI, UIBase>("SettingsUI");
+  registry.Register<CountingText>("CountingText");
+  registry.Register<GamePlayUI, UIBase>("GamePlayUI");
+  registry.Register<PauseGameUI, UIBase>("PauseGameUI");
+  registry.Register<RetryUI, UIBase>("RetryUI");
+  registry.Register<ResultUI, UIBase>("ResultUI");
+  registry.Register<QuitUI, UIBase>("QuitUI");
+  registry.Register<FPSUI>("FPSUI");
+  registry.Register<TouchView>("TouchView");
+  registry.Register<AccelerationView>("AccelerationView");
+  registry.Register<RandomText>("RandomText");
+  registry.Register<SpriteBug>("SpriteBug");
 }
 
 }  // namespace nightwick

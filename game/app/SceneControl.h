@@ -48,6 +48,10 @@ class SceneControl : public nw::Component, public ILumEventObserverEx {
   /// Ends the load in progress, removes the banner, then onStartScene().
   void OnStart() override;
 
+  /// The back key (Escape, Android back, a controller's east button) when no screen used it: true when
+  /// the scene did something with it; false lets the application quit. The base uses nothing.
+  virtual bool OnBackKey() { return false; }
+
   /// Accepts every event.
   bool OnEvent(ILumEvent& event) override;
   /// No events.

@@ -3,23 +3,27 @@
 #include <string>
 #include <string_view>
 
+#include "ui/PauseGameUI.h"
+#include "ui/ResultUI.h"
+#include "ui/RetryUI.h"
 #include "ui/UIEventEnum.h"
 
 namespace nightwick {
 
-/// The catalogue of the run's UI event names (bodies are nothing unless noted). The home screens'
-/// events are constants of the screens that fire them (HomeUI, GameModeUI, SettingsUI).
+/// The catalogue of the run's UI event names (bodies are nothing). Each is a constant of the screen that
+/// fires it, named here once more for the run flow; the home screens' events are only their screens'
+/// (HomeUI, GameModeUI, SettingsUI).
 struct UIEvents {
-  static constexpr const char* EVENT_RETRY_BY_MONEY = "Event.UI.Retry.By.Money";
-  static constexpr const char* EVENT_RETRY_BY_ADS = "Event.UI.Retry.By.Ads";
-  static constexpr const char* EVENT_NO_RETRY = "Event.UI.No.Retry";
-  static constexpr const char* EVENT_GO_HOME = "Event.UI.Go.Home";
-  static constexpr const char* EVENT_REPLAY = "Event.UI.Replay";
-  static constexpr const char* EVENT_GO_HOME_ON_PAUSE = "Event.UI.Go.Home.On.Pause";
-  static constexpr const char* EVENT_REPLAY_ON_PAUSE = "Event.UI.Replay.On.Pause";
-  static constexpr const char* EVENT_SHARE = "Event.UI.Share";
-  static constexpr const char* EVENT_PAUSE = "Event.UI.Pause";
-  static constexpr const char* EVENT_RESUME = "Event.UI.Resume";
+  static constexpr const char* EVENT_RETRY_BY_MONEY = RetryUI::EVENT_RETRY_BY_MONEY;
+  static constexpr const char* EVENT_RETRY_BY_ADS = RetryUI::EVENT_RETRY_BY_ADS;
+  static constexpr const char* EVENT_NO_RETRY = RetryUI::EVENT_NO_RETRY;
+  static constexpr const char* EVENT_GO_HOME = ResultUI::EVENT_GO_HOME;
+  static constexpr const char* EVENT_REPLAY = ResultUI::EVENT_REPLAY;
+  static constexpr const char* EVENT_GO_HOME_ON_PAUSE = PauseGameUI::EVENT_GO_HOME_ON_PAUSE;
+  static constexpr const char* EVENT_REPLAY_ON_PAUSE = PauseGameUI::EVENT_REPLAY_ON_PAUSE;
+  static constexpr const char* EVENT_SHARE = ResultUI::EVENT_SHARE;
+  static constexpr const char* EVENT_PAUSE = PauseGameUI::EVENT_PAUSE;
+  static constexpr const char* EVENT_RESUME = PauseGameUI::EVENT_RESUME;
 
   /// "UIEvents.<screenType>.<state member name>", e.g. "UIEvents.HomeUI.SHOW_READY".
   static std::string Event(std::string_view screenType, UIEventEnum state) {

@@ -1,8 +1,14 @@
 #pragma once
 // What a platform screen recorder offers the game. No platform of this build has one.
 #include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
 
 namespace nightwick {
+
+/// What a recording is labelled with: a text or a number per key.
+using ReplayMetadata = std::map<std::string, std::variant<std::string, int32_t>>;
 
 /// A platform screen recorder.
 class IReplayService {
@@ -20,6 +26,8 @@ class IReplayService {
   /// Drops the kept recording.
   virtual void Discard() = 0;
   virtual void Share() = 0;
+  /// Labels the recording (the title a player sees when sharing it).
+  virtual void SetMetadata(const ReplayMetadata& metadata) = 0;
   /// Longest recording, seconds.
   virtual void SetMaxLengthSeconds(int32_t seconds) = 0;
   /// The device can record at all.

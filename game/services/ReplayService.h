@@ -3,6 +3,7 @@
 // build runs on) each query answers false and each request does nothing, and the game runs without
 // replays.
 #include <memory>
+#include <string>
 
 #include "framework/Singleton.h"
 #include "services/IReplayService.h"
@@ -38,6 +39,12 @@ class ReplayService : public ISingleton, public IReplayService {
   void Preview() override;
   void Discard() override;
   void Share() override;
+  void SetMetadata(const ReplayMetadata& metadata) override;
+  /// Labels the recording with the game's name, the score, today's date and "My New Record: " after a new
+  /// best score; logs the date. Nothing without a recorder.
+  void SetTitle(int32_t score, bool newRecord);
+  /// The metadata SetTitle writes for `date`.
+  static ReplayMetadata Title(int32_t score, bool newRecord, const std::string& date);
   void SetMaxLengthSeconds(int32_t seconds) override;
   /// SetMaxLengthSeconds(DEFAULT_LENGTH) when a recorder is present.
   void SetDefaultLength() { SetMaxLengthSeconds(DEFAULT_LENGTH); }

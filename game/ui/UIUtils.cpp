@@ -19,17 +19,23 @@ UIBase* UIUtils::OpenPopWindow(nw::Engine& engine, nw::Handle<UIBase>& ui, const
       nw::Log::Warning("UIUtils: no screen and no screen template to open");
       return nullptr;
     }
-    nw::GameObject* made = engine.Instantiate(uiTemplate);
-    UIBase* screen = made ? made->GetComponent<UIBase>() : nullptr;
-    if (!screen) {
-      nw::Log::Warning("UIUtils: template {0} holds no screen", uiTemplate.path);
-      if (made) engine.GetWorld().Destroy(made);
-      return nullptr;
-    }
+    UIBase* screen = MakeScreen(engine, uiTemplate);
+    if (!screen) return nullptr;
     ui = screen;
   }
   OpenPopWindow(ui.Get(), std::move(onOpenAction));
   return ui.Get();
+}
+
+UIBase* UIUtils::MakeScreen(nw::Engine& engine, const nw::TemplateRef& uiTemplate) {
+  if (uiTemplate.IsEmpty()) return nullptr;
+  nw::GameObject* made = engine.Instantiate(uiTemplate);
+  UIBase* screen = made ? made->GetComponent<UIBase>() : nullptr;
+  if (!screen) {
+    nw::Log::Warning("UIUtils: template {0} holds no screen", uiTemplate.path);
+    if (made) engine.GetWorld().Destroy(made);
+  }
+  return screen;
 }
 
 bool UIUtils::OpenPopWindow(UIBase* ui, Callback onOpenAction) {

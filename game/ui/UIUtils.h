@@ -27,6 +27,9 @@ class UIBase;
 struct UIUtils {
   using Callback = std::function<void()>;
 
+  /// Makes a screen from `uiTemplate`, not shown yet (so its scene may hand it data first); nullptr, with a
+  /// warning when the template holds no screen, or for no template.
+  static UIBase* MakeScreen(nw::Engine& engine, const nw::TemplateRef& uiTemplate);
   /// When `ui` is empty, makes the screen from `uiTemplate` and keeps it in `ui`; then opens it (second
   /// form). Returns the screen, or nullptr (with a warning) when both are empty.
   static UIBase* OpenPopWindow(nw::Engine& engine, nw::Handle<UIBase>& ui, const nw::TemplateRef& uiTemplate,

@@ -35,6 +35,7 @@
 #include "nw/prefs/PreferenceStore.h"
 #include "nw/tween/Tweens.h"
 #include "services/AdsManager.h"
+#include "services/AdsMark.h"
 #include "services/ReplayService.h"
 
 namespace apptest {
@@ -85,6 +86,7 @@ class RecordingReplay : public nightwick::IReplayService {
   void Preview() override {}
   void Discard() override {}
   void Share() override {}
+  void SetMetadata(const nightwick::ReplayMetadata&) override {}
   void SetMaxLengthSeconds(int32_t) override {}
   bool IsSupported() const override { return false; }
   bool IsReady() const override { return false; }
@@ -107,6 +109,7 @@ inline void ForgetProcessState() {
   nightwick::GameConfigs::Reset();
   nightwick::LumControlCenter::ResetInstance();
   nightwick::AdsManager::SetProvider(nullptr);
+  nightwick::AdsMark::ResetCounter();
   nightwick::ReplayService::Instance().SetService(nullptr);
   nightwick::Singleton<nightwick::ValueEncryptManager>::Destroy();
   nw::Log::SetEnabled(true);

@@ -22,6 +22,7 @@
 #include "ui/HomeUI.h"
 #include "ui/ScreenStack.h"
 #include "ui/SettingsUI.h"
+#include "ui/UIBase.h"
 
 namespace apptest {
 namespace {
@@ -49,6 +50,10 @@ class ReadyReplay : public nightwick::IReplayService {
   void Preview() override {}
   void Discard() override { trace_->push_back("replay.Discard"); }
   void Share() override {}
+  void SetMetadata(const nightwick::ReplayMetadata& metadata) override {
+    const auto* score = std::get_if<int32_t>(&metadata.at("score"));
+    trace_->push_back("replay.Title " + std::to_string(score ? *score : -1));
+  }
   void SetMaxLengthSeconds(int32_t seconds) override {
     trace_->push_back("replay.Length " + std::to_string(seconds));
   }
@@ -249,38 +254,51 @@ TEST_F(SceneFlowTest, LosingFocusPausesTheRunAndRegainingItResumes) {
   EXPECT_EQ(TimeScale(), 0);
 }
 
-TEST_F(SceneFlowTest, TheEndOfTheDeathFinishesTheRunAtTheEndOfThatFrame) {
+TEST_F(SceneFlowTest, TheEndOfTheDeathFinishesTheRunAtTheEndOfThatFrameAndTheResultStays) {
   GameScene* run = Run(0);
   ASSERT_NE(run, nullptr);
+  engine->AddModule(std::make_unique<nw::Animation>());
   nw::Tweens* tweens = nw::Tweens::Of(*engine);
   nw::GameObject* probe = engine->GetWorld().CreateObject("Probe");
   Fire(nightwick::HeroActor::EVENT_DEAD, run->Hero());
   const nw::Tween moving = tweens->Move(*probe, {5, 0, 0}, 10);
   Fire(nightwick::HeroActor::EVENT_DEAD_DONE, run->Hero());
   EXPECT_TRUE(moving.IsActive()) << "the outcome waits for the end of the frame";
+  EXPECT_EQ(run->CurrentPopUI(), nullptr);
   Frames(1);
   EXPECT_FALSE(moving.IsActive()) << "finishing the run kills the running tweens";
   EXPECT_EQ(probe->Position().x, 0) << "killed, not completed";
+  EXPECT_TRUE(nightwick::GameCounter::CurrentGame(engine->GetWorld())->Finished())
+      << "no coins and no video: no revive offered";
+  ASSERT_NE(run->ResultUI(), nullptr);
+  EXPECT_EQ(run->CurrentPopUI(), run->ResultUI());
+  // The finished run waits on its result screen, frozen, for the player's choice.
+  Frames(300);
   EXPECT_EQ(SceneType(), "Game");
   EXPECT_EQ(TimeScale(), 0);
-  // Without a result screen in the scene the finished run goes home after two seconds of real time.
-  Frames(110);
-  EXPECT_EQ(SceneType(), "Game");
-  Frames(20);
-  EXPECT_EQ(SceneType(), "Home");
-  EXPECT_EQ(TimeScale(), 1);
+  EXPECT_TRUE(run->ResultUI()->IsShown());
 }
 
-TEST_F(SceneFlowTest, PauseAndResumeEventsStopAndRestartTime) {
-  Run(0);
-  nightwick::test::LogCapture log;
+TEST_F(SceneFlowTest, ThePauseScreenOpensOnItsEventAndTimeRunsOnceItHasGone) {
+  GameScene* run = Run(0);
+  ASSERT_NE(run, nullptr);
+  engine->AddModule(std::make_unique<nw::Animation>());
   Fire(UIEvents::EVENT_PAUSE);
   EXPECT_EQ(TimeScale(), 0);
   EXPECT_FALSE(MusicPlaying());
-  EXPECT_EQ(log.Count("template missing"), 1u) << "no pause screen is set in the scene yet";
+  ASSERT_NE(run->PauseUI(), nullptr);
+  EXPECT_EQ(run->CurrentPopUI(), run->PauseUI());
+  Frames(20);
+  EXPECT_TRUE(run->PauseUI()->IsShown());
   Fire(UIEvents::EVENT_RESUME);
+  EXPECT_EQ(run->CurrentPopUI(), nullptr) << "at once";
+  EXPECT_EQ(TimeScale(), 0) << "the screen is still going";
+  Frames(20);
+  EXPECT_FALSE(run->PauseUI()->Object().ActiveSelf());
   EXPECT_EQ(TimeScale(), 1);
   EXPECT_TRUE(MusicPlaying());
+  Fire(UIEvents::EVENT_RESUME);  // with no pause screen up there is nothing to resume from
+  EXPECT_EQ(TimeScale(), 1);
 }
 
 struct LeaveCase {

@@ -2,8 +2,12 @@
 // held-back activation, failed loads, the singletons surviving loads, Escape, and --level.
 #include "AppFixture.h"
 #include "app/GameAppCommands.h"
+#include "app/HomeScene.h"
 #include "audio/KetAudioSource.h"
+#include "nw/anim/Animation.h"
+#include "nw/core/GameObject.h"
 #include "nw/core/SceneManager.h"
+#include "ui/UIBase.h"
 
 namespace apptest {
 namespace {
@@ -130,15 +134,51 @@ TEST_F(SceneLoadingTest, ActiveSceneIsTheNewControllerAndClearsWhenItGoes) {
   EXPECT_EQ(App()->ActiveScene(), game);
 }
 
-TEST_F(SceneLoadingTest, HoldingEscapeQuits) {
+// Escape on the home screen asks first; holding it for a second quits. In a run it never quits.
+TEST_F(SceneLoadingTest, EscapeAsksBeforeQuittingAndHoldingItQuits) {
+  engine->AddModule(std::make_unique<nw::Animation>());
   Frames(2);
+  auto key = [&](bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    input->Inject(e);
+  };
+  auto* home = dynamic_cast<nightwick::HomeScene*>(App()->ActiveScene());
+  ASSERT_NE(home, nullptr);
+  nightwick::UIBase* confirm = home->_quitUI.Get();
+  ASSERT_NE(confirm, nullptr);
+  key(true);
+  Frames(1);
   EXPECT_FALSE(engine->QuitRequested());
+  EXPECT_TRUE(confirm->Object().ActiveSelf()) << "the quit confirmation opens";
+  key(false);
+  Frames(90);
+  EXPECT_FALSE(engine->QuitRequested()) << "a tap only asks";
+  key(true);
+  Frames(1);
+  key(false);
+  Frames(30);
+  EXPECT_FALSE(confirm->Object().ActiveSelf()) << "the next press closes it";
+
+  key(true);
+  Frames(50);
+  EXPECT_FALSE(engine->QuitRequested());
+  Frames(15);
+  EXPECT_TRUE(engine->QuitRequested()) << "held for a second";
+}
+
+TEST_F(SceneLoadingTest, EscapeInARunNeverQuits) {
+  LumControlCenter::Instance().ExecuteCommand(nightwick::GameAppCommands::PLAY_GAME);
+  Frames(2);
+  ASSERT_EQ(SceneType(), "Game");
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
   input->Inject(e);
-  Frames(1);
-  EXPECT_TRUE(engine->QuitRequested());
+  Frames(120);
+  EXPECT_FALSE(engine->QuitRequested());
+  EXPECT_EQ(SceneType(), "Game");
 }
 
 class LevelOptionTest : public AppFixture {};

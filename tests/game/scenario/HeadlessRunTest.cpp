@@ -129,16 +129,28 @@ TEST_F(HeadlessRunTest, LevelOptionRunsAndABadLevelIsRefused) {
   EXPECT_EQ(Game("--headless --frames 1 --level -1 --data-dir " + DataDir()).code, 2);
 }
 
-TEST_F(HeadlessRunTest, HoldingEscapeEndsTheRunEarly) {
+// Escape held on the home screen opens the quit confirmation and quits a second later; the progress of a
+// game that was quit is saved. In a run Escape pauses and never quits.
+TEST_F(HeadlessRunTest, HoldingEscapeOnHomeQuitsAfterASecondAndARunIsNeverLeftByIt) {
   std::ofstream(dir / "escape.txt") << "3 key down Escape\n";
+  const fs::path asking = dir / "asking.png";
   const fs::path late = dir / "late.png";
-  ASSERT_EQ(Game("--headless --frames 30 --data-dir " + DataDir() + " --input '" +
-                 (dir / "escape.txt").string() + "' --screenshot 20:'" + late.string() + "'")
+  ASSERT_EQ(
+      Game("--headless --frames 200 --data-dir " + DataDir() + " --input '" + (dir / "escape.txt").string() +
+           "' --screenshot 40:'" + asking.string() + "' --screenshot 120:'" + late.string() + "'")
+          .code,
+      0);
+  EXPECT_TRUE(fs::exists(asking)) << "a held Escape asks first";
+  EXPECT_FALSE(fs::exists(late)) << "frame 120 should never have run";
+  EXPECT_TRUE(fs::exists(dir / "data" / nw::PreferenceStore::kFileName));
+
+  std::ofstream(dir / "run.txt") << "30 key down Escape\n150 key up Escape\n170 key tap Escape\n";
+  const fs::path still = dir / "still.png";
+  ASSERT_EQ(Game("--headless --frames 200 --level 0 --data-dir " + DataDir() + " --input '" +
+                 (dir / "run.txt").string() + "' --screenshot 195:'" + still.string() + "'")
                 .code,
             0);
-  EXPECT_FALSE(fs::exists(late)) << "frame 20 should never have run";
-  // The progress of a run that was quit is still saved.
-  EXPECT_TRUE(fs::exists(dir / "data" / nw::PreferenceStore::kFileName));
+  EXPECT_TRUE(fs::exists(still)) << "Escape ended a run";
 }
 
 // --debug-keys: F5 places a shadow where the hero stands (the right end of its platform in level 0 with
