@@ -66,8 +66,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenFolder(const fs::path& dir
     auto store = std::make_unique<PreferenceStore>(dir / kFileName, Access::ReadOnly);
     const std::string inUse =
         "another running game is using " + dir.string() + "; this one runs without saving";
+    // Said once, by whoever opened the store (the runner prints the load report).
     store->loadReport_ = store->loadReport_.empty() ? inUse : inUse + "; " + store->loadReport_;
-    Log::Warning("preferences: {0}", inUse);
     return store;
   } else {
     lockReport = "cannot lock " + lockFile.string() + ": " + std::strerror(errno) + "; saving without a lock";
@@ -75,10 +75,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenFolder(const fs::path& dir
   }
   auto store = std::make_unique<PreferenceStore>(dir / kFileName);
   if (locked) store->lockFd_ = fd;
-  if (!lockReport.empty()) {
-    Log::Warning("preferences: {0}", lockReport);
+  if (!lockReport.empty())
     store->loadReport_ = store->loadReport_.empty() ? lockReport : store->loadReport_ + "; " + lockReport;
-  }
   return store;
 }
 
