@@ -1,0 +1,94 @@
+// A whole run played by the built game from a script, as docs/screenshots/whole-run.txt describes it:
+// start, a coin, a death, the revive paid by coins, a second death, the result, a fresh run, home; then
+// the save tool shows what both runs left behind.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
+
+namespace scenario {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+fs::path GameExe() {
+#ifdef NW_GAME_EXE
+  return NW_GAME_EXE;
+#else
+  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "nightwick";
+#endif
+}
+
+fs::path Docs() {
+  return (fs::path(__FILE__).parent_path() / "../../../docs/screenshots").lexically_normal();
+}
+
+struct GameRun {
+  int code = -1;
+  std::string out;
+};
+
+GameRun Game(const std::string& args) {
+  const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 '" + GameExe().string() +
+                          "' " + args + " 2>&1";
+  GameRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(WholeRunTest, CoinsDeathReviveByCoinsDeathResultReplayHome) {
+  ASSERT_TRUE(fs::exists(GameExe())) << GameExe();
+  nwtest::TempDir dir;
+  const std::string data = " --data-dir '" + (dir.path / "data").string() + "'";
+  ASSERT_EQ(Game("save import '" + (Docs() / "whole-run-save.json").string() + "'" + data).code, 0);
+  const fs::path revive = dir.path / "revive.png";
+  const fs::path result = dir.path / "result.png";
+  const GameRun run = Game("--headless --verbose --debug-keys --frames 800 --seed 6 --level 0" + data +
+                           " --input '" + (Docs() / "whole-run.txt").string() + "' --screenshot 272:'" +
+                           revive.string() + "' --screenshot 600:'" + result.string() + "'");
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(run.out.find("Pickup: 1"), std::string::npos) << "a coin was taken\n" << run.out;
+  EXPECT_EQ(Count(run.out, "DEAD => Event.Hero.Dead"), 2u) << run.out;
+  EXPECT_EQ(Count(run.out, "UI_RETRY:SHOW_READY"), 1u) << "one revive offered\n" << run.out;
+  EXPECT_EQ(Count(run.out, "UI_RESULT:SHOW_READY"), 1u) << run.out;
+  EXPECT_EQ(Count(run.out, "GameScene: level 0"), 2u) << "replayed\n" << run.out;
+  EXPECT_EQ(Count(run.out, "UI_HOME:SHOW_READY"), 2u) << "home at the start and at the end\n" << run.out;
+  EXPECT_LT(run.out.find("UI_RETRY:SHOW_READY"), run.out.find("UI_RESULT:SHOW_READY"));
+  EXPECT_TRUE(fs::exists(revive));
+  EXPECT_TRUE(fs::exists(result));
+
+  const GameRun shown = Game("save show" + data);
+  ASSERT_EQ(shown.code, 0) << shown.out;
+  const Json doc = Json::parse(shown.out, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded()) << shown.out;
+  EXPECT_EQ(doc["inventory"]["Money"], 25 - 20 + 1) << "the revive paid, the run's coin banked";
+  EXPECT_EQ(doc["bestScore"], 1);
+  ASSERT_EQ(doc["levels"]["Data"].size(), 1u);
+  EXPECT_EQ(doc["levels"]["Data"][0]["BestScore"], 1);
+  EXPECT_EQ(doc["history"]["Coin"], 1);
+  EXPECT_EQ(doc["history"]["Killed"], 2) << "both deaths of the first run";
+  EXPECT_EQ(doc["history"]["Shadow"], 3) << "two shadows in the first run, one in the second";
+}
+
+}  // namespace
+}  // namespace scenario
