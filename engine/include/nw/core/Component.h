@@ -83,6 +83,14 @@ class Component : public Slotted {
   /// older epoch are dead.
   uint32_t ActivationEpoch() const { return epoch_; }
 
+  /// This component as a T (a derived class counts), or nullptr: dynamic_cast, remembered per type.
+  template <class T>
+  T* As();
+  template <class T>
+  const T* As() const {
+    return const_cast<Component*>(this)->As<T>();
+  }
+
  private:
   friend class World;
   friend class GameObject;

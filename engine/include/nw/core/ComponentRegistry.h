@@ -9,7 +9,9 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "nw/core/Component.h"
@@ -39,6 +41,24 @@ struct ComponentType {
   std::string name;
   /// The per-frame call points the class overrides; the world walks only those components.
   uint8_t frameHooks = kAllFrameHooks;
+
+  /// Whether `instance` (a component of this very type) is a T, a derived class counting. Asked
+  /// every frame by component lookups: the answer is remembered per T, so dynamic_cast (and the
+  /// type-name comparisons inside it) runs once per pair of types.
+  template <class T>
+  bool Is(const Component& instance) const {
+    const std::type_info* want = &typeid(T);
+    for (const auto& [type, yes] : isA_)
+      if (type == want) return yes;
+    const bool yes = dynamic_cast<const T*>(&instance) != nullptr;
+    isA_.emplace_back(want, yes);
+    return yes;
+  }
+
+ private:
+  mutable std::vector<std::pair<const std::type_info*, bool>> isA_;
+
+ public:
   std::type_index cppType = typeid(void);
   const ComponentType* base = nullptr;
   /// Creates a default-constructed instance (every field at its C++ initialiser).
@@ -104,5 +124,15 @@ class ComponentRegistry {
   std::unordered_map<std::string, const ComponentType*> byName_;
   std::unordered_map<std::type_index, const ComponentType*> byType_;
 };
+
+template <class T>
+T* Component::As() {
+  if constexpr (std::is_same_v<T, Component>) {
+    return this;
+  } else if constexpr (std::is_base_of_v<Component, T>) {
+    if (type_) return type_->Is<T>(*this) ? static_cast<T*>(this) : nullptr;
+  }
+  return dynamic_cast<T*>(this);
+}
 
 }  // namespace nw

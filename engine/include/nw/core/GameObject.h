@@ -100,7 +100,7 @@ class GameObject final : public Slotted {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = c->template As<T>()) return t;
     return nullptr;
   }
   template <class T>
@@ -108,7 +108,7 @@ class GameObject final : public Slotted {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = c->template As<T>()) out.push_back(t);
     return out;
   }
   /// This object first, then its children depth first; inactive children only with `includeInactive`.

@@ -54,7 +54,7 @@ class World {
   T* FindFirst() const {
     for (Component* c : components_)
       if (c && !c->destroyed_ && c->object_->ActiveInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = c->template As<T>()) return t;
     return nullptr;
   }
   /// Every live component of type T on an active object, in scene order.
@@ -63,7 +63,7 @@ class World {
     std::vector<T*> out;
     for (Component* c : components_)
       if (c && !c->destroyed_ && c->object_->ActiveInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = c->template As<T>()) out.push_back(t);
     return out;
   }
   /// First live root object with this name.
