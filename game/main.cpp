@@ -125,7 +125,9 @@ int main(int argc, char** argv) {
       "  --level N              start a run at level N right after start-up\n"
       "  --level-file PATH      play the Tiled map at PATH (JSON) as the level (at level N, or 0)\n"
       "  --debug-keys           development keys in a run: F5 places a shadow at the hero, F6 removes\n"
-      "                         the newest shadow, F7 switches the hero's invincibility\n"
+      "                         the newest shadow, F7 switches the hero's invincibility; everywhere\n"
+      "                         F8 shows the frame rate, touch and accelerometer overlay, F9 draws 500\n"
+      "                         sprites for a second\n"
       "\nSave tool:\n"
       "  nightwick save show | export FILE | import FILE [--data-dir DIR]   (nightwick save --help)\n";
   hooks.firstScene = "Home";

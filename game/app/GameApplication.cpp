@@ -14,6 +14,7 @@
 #include "framework/Singleton.h"
 #include "nw/audio/Audio.h"
 #include "nw/core/Engine.h"
+#include "nw/core/GameObject.h"
 #include "nw/core/Log.h"
 #include "nw/core/SceneManager.h"
 #include "nw/input/Input.h"
@@ -28,7 +29,8 @@ namespace nightwick {
 
 namespace {
 constexpr int kTargetFrameRate = 60;
-}
+constexpr const char* DEBUG_TOOLS = "templates/debug/DebugTools";
+}  // namespace
 
 GameApplication::GameApplication() = default;
 GameApplication::~GameApplication() = default;
@@ -112,6 +114,9 @@ void GameApplication::StartApp() {
 
 void GameApplication::startRequestedRun() {
   const LaunchOptions* options = GetEngine().Get<LaunchOptions>();
+  // The development overlays live as long as the application (their frame-rate display keeps itself).
+  if (options && options->debugKeys)
+    if (nw::GameObject* tools = GetEngine().Instantiate(nw::TemplateRef{DEBUG_TOOLS})) tools->SetActive(true);
   if (!options || !options->startLevel || GetEngine().QuitRequested()) return;
   _selectLevel = *options->startLevel;
   LumControlCenter::Instance().ExecuteCommand(GameAppCommands::PLAY_GAME);

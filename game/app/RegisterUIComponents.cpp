@@ -49,6 +49,7 @@ void RegisterUIComponents(nw::ComponentRegistry& registry) {
   registry.Register<AccelerationView>("AccelerationView");
   registry.Register<RandomText>("RandomText");
   registry.Register<SpriteBug>("SpriteBug");
+  registry.Register<DebugOverlayKeys>("DebugOverlayKeys");
 }
 
 }  // namespace nightwick

@@ -52,8 +52,10 @@ std::string FPSUI::Format(float rate) {
 }
 
 nw::Color FPSUI::RateColor(float rate, int32_t target) {
-  if (rate >= 0.8f * static_cast<float>(target)) return {0.3f, 1, 0.4f, 1};
-  if (rate >= 0.6f * static_cast<float>(target)) return {1, 0.9f, 0.2f, 1};
+  // Compared in whole fifths so that exactly 0.8 or 0.6 of the target counts as reached.
+  const double fifths = static_cast<double>(rate) * 5;
+  if (fifths >= 4.0 * target) return {0.3f, 1, 0.4f, 1};
+  if (fifths >= 3.0 * target) return {1, 0.9f, 0.2f, 1};
   return {1, 0.3f, 0.3f, 1};
 }
 
@@ -70,12 +72,19 @@ void FPSUI::OnStart() {
 
 void FPSUI::OnUpdate() {
   const double now = GetTime().RealtimeSinceStartup();
-  if (frames == 0) frameStartTime = now;
+  // The interval begins at a frame and counts the frames after it, so a steady 60 reads 60.
+  if (!_intervalStarted) {
+    _intervalStarted = true;
+    frameStartTime = now;
+    frames = 0;
+    return;
+  }
   ++frames;
   const double elapsed = now - frameStartTime;
   if (elapsed < static_cast<double>(updateInterval) || elapsed <= 0) return;
   const float rate = static_cast<float>(frames / elapsed);
   frames = 0;
+  frameStartTime = now;
   _rate = rate;
   if (nw::ui::Text* text = FPSText.Get()) {
     text->SetText(Format(rate));
@@ -241,6 +250,24 @@ int32_t SpriteBug::CreateSprites(const nw::TemplateRef& sprite, int32_t count) {
     ++made;
   }
   return made;
+}
+
+// ---- DebugOverlayKeys ----
+
+void DebugOverlayKeys::DescribeFields(nw::FieldTable<DebugOverlayKeys>& t) {
+  t.Field("_Overlay", &DebugOverlayKeys::_Overlay)
+      .Field("_SpriteBug", &DebugOverlayKeys::_SpriteBug)
+      .Field("_StressCount", &DebugOverlayKeys::_StressCount);
+}
+
+void DebugOverlayKeys::OnUpdate() {
+  const nw::Input* input = GetEngine().Get<nw::Input>();
+  if (!input) return;
+  if (input->KeyPressed(SDL_SCANCODE_F8))
+    if (nw::GameObject* overlay = _Overlay.Get()) overlay->SetActive(!overlay->ActiveSelf());
+  if (input->KeyPressed(SDL_SCANCODE_F9))
+    if (SpriteBug* bug = _SpriteBug.Get())
+      nw::Log::Info("SpriteBug: {0} sprites", bug->TestSpriteA(_StressCount));
 }
 
 }  // namespace nightwick

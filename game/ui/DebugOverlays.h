@@ -52,6 +52,7 @@ class FPSUI : public nw::Component {
  private:
   int32_t frames = 0;
   double frameStartTime = 0;
+  bool _intervalStarted = false;
   std::optional<float> _rate;
 };
 
@@ -128,13 +129,28 @@ class SpriteBug : public nw::Component {
   std::vector<nw::TemplateRef> _Templates;
 
   /// TestSprites(0, count).
-  void TestSpriteA(int32_t count) { TestSprites(0, count); }
+  int32_t TestSpriteA(int32_t count) { return TestSprites(0, count); }
   /// TestSprites(1, count).
-  void TestSpriteB(int32_t count) { TestSprites(1, count); }
+  int32_t TestSpriteB(int32_t count) { return TestSprites(1, count); }
   /// Copies of template `index` (nothing for an index outside the list); returns how many were made.
   int32_t TestSprites(int32_t index, int32_t count);
   /// `count` copies (at most MAX_COUNT) of `sprite` at (i, 1, 0), each destroyed after LIFETIME seconds.
   int32_t CreateSprites(const nw::TemplateRef& sprite, int32_t count);
+};
+
+/// The development keys of the overlays (with --debug-keys): F8 shows or hides the overlay (frame
+/// rate, touches, accelerometer), F9 runs the sprite stress test.
+class DebugOverlayKeys : public nw::Component {
+ public:
+  /// Serialized fields: "_Overlay", "_SpriteBug", "_StressCount".
+  static void DescribeFields(nw::FieldTable<DebugOverlayKeys>& t);
+
+  nw::Handle<nw::GameObject> _Overlay;  ///< shown and hidden by F8
+  nw::Handle<SpriteBug> _SpriteBug;     ///< F9 makes _StressCount copies of its first template
+  int32_t _StressCount = 500;
+
+ protected:
+  void OnUpdate() override;
 };
 
 }  // namespace nightwick
