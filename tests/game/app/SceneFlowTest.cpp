@@ -19,6 +19,7 @@
 #include "stage/PlatformBuilder.h"
 #include "support/LogCapture.h"
 #include "ui/GameModeUI.h"
+#include "ui/GamePlayUI.h"
 #include "ui/HomeUI.h"
 #include "ui/ScreenStack.h"
 #include "ui/SettingsUI.h"
@@ -45,7 +46,7 @@ class ReadyReplay : public nightwick::IReplayService {
     trace_->push_back("replay.Stop");
     recording_ = false;
   }
-  void PauseRecord() override {}
+  void PauseRecord() override { trace_->push_back("replay.Pause"); }
   void ResumeRecord() override {}
   void Preview() override {}
   void Discard() override { trace_->push_back("replay.Discard"); }
@@ -299,6 +300,28 @@ TEST_F(SceneFlowTest, ThePauseScreenOpensOnItsEventAndTimeRunsOnceItHasGone) {
   EXPECT_TRUE(MusicPlaying());
   Fire(UIEvents::EVENT_RESUME);  // with no pause screen up there is nothing to resume from
   EXPECT_EQ(TimeScale(), 1);
+}
+
+// The HUD's pause pauses a running recording; a recording chosen while paused starts when play goes on.
+TEST_F(SceneFlowTest, TheHudsPauseAndRecordChoiceReachTheRecording) {
+  nightwick::ReplayService::Instance().SetService(std::make_unique<ReadyReplay>(trace));
+  engine->AddModule(std::make_unique<nw::Animation>());  // the hero's birth plays out
+  GameScene* run = Run(0);
+  ASSERT_NE(run, nullptr);
+  for (int i = 0; i < 120 && !run->Hero()->IsAlive(); ++i) Frames(1);
+  ASSERT_TRUE(run->Hero()->IsAlive()) << "the HUD's resume waits for a live hero";
+  trace->clear();
+  Fire(nightwick::GamePlayUI::EVENT_PAUSED);
+  EXPECT_EQ(TimeScale(), 0);
+  EXPECT_EQ(*trace, std::vector<std::string>{"replay.Pause"});
+  Fire(nightwick::GamePlayUI::EVENT_RECORD_STATE, false);
+  Fire(nightwick::GamePlayUI::EVENT_RESUMED);
+  EXPECT_EQ(TimeScale(), 1);
+  EXPECT_EQ(*trace, std::vector<std::string>{"replay.Pause"}) << "no recording wanted any more";
+  Fire(nightwick::GamePlayUI::EVENT_PAUSED);
+  Fire(nightwick::GamePlayUI::EVENT_RECORD_STATE, true);
+  Fire(nightwick::GamePlayUI::EVENT_RESUMED);
+  EXPECT_EQ(trace->back(), "replay.Start");
 }
 
 struct LeaveCase {
