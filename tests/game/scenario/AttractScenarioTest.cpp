@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/scenario/GameProcess.h"
 #include "support/TempDir.h"
 
 namespace scenario {
@@ -24,32 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path GameExe() {
-#ifdef NW_GAME_EXE
-  return NW_GAME_EXE;
-#else
-  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "nightwick";
-#endif
-}
-
-struct GameRun {
-  int code = -1;
-  std::string out;
-};
-
 /// Runs the game with `args` (headless drivers), capturing standard output and errors.
 GameRun Game(const std::string& args) {
-  const std::string cmd =
-      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + GameExe().string() + "' " + args + " 2>&1";
-  GameRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return RunGameProcess(args, HEADLESS_DRIVERS, 120, true);
 }
 
 std::string Bytes(const fs::path& file) {

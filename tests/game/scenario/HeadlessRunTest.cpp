@@ -15,6 +15,7 @@
 #include "data/BlobCodec.h"
 #include "data/GameData.h"
 #include "data/ScrambleKeys.h"
+#include "game/scenario/GameProcess.h"
 #include "nw/core/Content.h"
 #include "nw/prefs/PreferenceStore.h"
 
@@ -24,40 +25,14 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-/// The game executable: NW_GAME_EXE (compile definition), else $NIGHTWICK_EXE, else beside the tests'
-/// folder as the build lays it out.
-fs::path GameExe() {
-#ifdef NW_GAME_EXE
-  return NW_GAME_EXE;
-#else
-  if (const char* env = std::getenv("NIGHTWICK_EXE"); env && *env) return env;
-  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "nightwick";
-#endif
-}
-
 fs::path ContentDir() {
   if (const char* env = std::getenv("NW_CONTENT_DIR"); env && *env) return env;
   return (fs::path(__FILE__).parent_path() / "../../../content").lexically_normal();
 }
 
-struct GameRun {
-  int code = -1;
-  std::string out;
-};
-
 /// Runs the game with `args` (headless drivers), capturing standard output.
 GameRun Game(const std::string& args) {
-  const std::string cmd =
-      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + GameExe().string() + "' " + args + " 2>/dev/null";
-  GameRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return RunGameProcess(args, HEADLESS_DRIVERS, 120, false);
 }
 
 class HeadlessRunTest : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include "app/GameScene.h"
 #include "data/GameIdentity.h"
 #include "game/app/AppFixture.h"
+#include "game/scenario/GameProcess.h"
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
 #include "nw/input/Input.h"
@@ -30,14 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using apptest::TempDir;
 
-/// The game executable the build made.
-fs::path GameExe() {
-#ifdef NW_GAME_EXE
-  return NW_GAME_EXE;
-#else
-  return fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "nightwick";
-#endif
-}
 /// The built assets: NW_ASSET_DIR under ctest, else beside the game executable.
 fs::path BuiltAssets() {
   if (const char* env = std::getenv("NW_ASSET_DIR"); env && *env) return env;
@@ -176,30 +169,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  "68 touch up 2\n80 touch up 1\n"}),
     [](const ::testing::TestParamInfo<DeviceCase>& p) { return std::string(p.param.name); });
 
-struct GameRun {
-  int code = -1;
-  std::string out;  ///< standard output and errors
-};
-
-/// Runs the built game headless with `args`, keeping its log.
 /// Runs the built game with `args` under the environment `env` (assignments or an `env -u ...` prefix),
 /// keeping its log; ended after 60 seconds at most.
 GameRun RunGameWith(const std::string& env, const std::string& args) {
-  const std::string cmd = env + " timeout 60 '" + GameExe().string() + "' " + args + " 2>&1";
-  GameRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return RunGameProcess(args, env, 60, true);
 }
 
 /// Runs the built game headless with `args`, keeping its log.
 GameRun RunGame(const std::string& args) {
-  return RunGameWith("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", args);
+  return RunGameWith(HEADLESS_DRIVERS, args);
 }
 
 size_t Count(const std::string& text, const std::string& part) {
