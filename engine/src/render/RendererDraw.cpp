@@ -44,9 +44,12 @@ struct NearestStep {
   int At(int i) const { return static_cast<int>((inc / 2 + static_cast<uint32_t>(i) * inc) >> 16); }
 };
 
-// A screen-sized surface of `format`, made once.
+// A surface of `format` at least w x h, kept: it grows to the largest visible part asked for (at most
+// the screen), so after the first frames nothing is allocated.
 SDL_Surface* Scratch(SDL_Surface*& kept, int w, int h, Uint32 format) {
-  if (kept && kept->format->format != format) {
+  if (kept && (kept->format->format != format || kept->w < w || kept->h < h)) {
+    w = std::max(w, kept->w);
+    h = std::max(h, kept->h);
     SDL_FreeSurface(kept);
     kept = nullptr;
   }
@@ -234,7 +237,7 @@ bool Renderer::CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_F
     BlendVisiblePart(texture, src, dst, vis);
     return true;
   }
-  SDL_Surface* scratch = Scratch(flip ? scratchArgb_ : scratch_, sw, sh, scratchFormat);
+  SDL_Surface* scratch = Scratch(flip ? scratchArgb_ : scratch_, vis.w, vis.h, scratchFormat);
   if (!scratch) return false;
 
   const NearestStep stepY(src.h, dst.h);

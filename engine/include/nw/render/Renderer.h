@@ -214,7 +214,7 @@ class Renderer : public Module {
   // Software window: the window's own renderer shows surface_ through a streaming texture.
   SDL_Renderer* presenter_ = nullptr;
   SDL_Texture* shown_ = nullptr;
-  // Scratch for CopyVisiblePart, screen-sized, one per pixel format it is asked for.
+  // Scratch for CopyVisiblePart, as large as the largest visible part so far, one per pixel format.
   SDL_Surface* scratch_ = nullptr;
   SDL_Surface* scratchArgb_ = nullptr;
   std::vector<int> columns_;   // CopyVisiblePart: source column of each visible column
