@@ -43,11 +43,11 @@ foreach(src ${NW_AUDIO_MUSIC_SOURCES})
   list(APPEND NW_AUDIO_OUTPUTS ${NW_AUDIO_OUT}/music/${stem}.ogg)
 endforeach()
 
-# Every SoundEnum id 1..17 and MusicEnum id 1..9 must have a source, or the build stops.
+# Every SoundEnum id 1..30 and MusicEnum id 1..9 must have a source, or the build stops.
 add_custom_command(
   OUTPUT ${NW_AUDIO_OUTPUTS}
   COMMAND ${NW_AUDIO_PYTHON} ${NW_AUDIO_TOOL_DIR}/build_audio.py --content ${NW_AUDIO_CONTENT}
-          --out ${NW_AUDIO_OUT} --expect-sounds 17 --expect-music 9 --ogg ${NW_OGGENC}
+          --out ${NW_AUDIO_OUT} --expect-sounds 30 --expect-music 9 --ogg ${NW_OGGENC}
   DEPENDS ${NW_AUDIO_SFX_SOURCES} ${NW_AUDIO_MUSIC_SOURCES} ${NW_AUDIO_SHARED_SOURCES} ${NW_AUDIO_TOOL_SOURCES}
   COMMENT "Synthesizing sound effects and music"
   VERBATIM)

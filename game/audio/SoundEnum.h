@@ -17,10 +17,10 @@ enum class SoundEnum : int32_t {
   GAMEPLAY_GHOST_BORN_03 = 3,                  ///< the boss is born
   GAMEPLAY_GHOST_DIE_04 = 4,                   ///< the boss dies
   GAMEPLAY_HERO_DIE_05 = 5,                    ///< the hero dies
-  GAMEPLAY_PICKUP_COIN_06 = 6,                 ///< the bonus-treasure spawn effect
+  GAMEPLAY_PICKUP_COIN_06 = 6,                 ///< a coin is picked; the bonus-treasure spawn effect
   GAMEPLAY_SHADOW_BORN_07 = 7,                 ///< a shadow is born
-  GAMEPLAY_PICKUP_TREASURE_08 = 8,             ///< a pickup sound a template may name
-  GAMEPLAY_PICKUP_SHADOW_KILLER_09 = 9,        ///< a pickup sound a template may name
+  GAMEPLAY_PICKUP_TREASURE_08 = 8,             ///< a treasure is picked
+  GAMEPLAY_PICKUP_SHADOW_KILLER_09 = 9,        ///< a shadow killer is picked
   GAMEPLAY_SHADOW_DIE_10 = 10,                 ///< a shadow dies
   UI_SHOP_UNLOCK_11 = 11,                      ///< a hero is bought
   UI_SHOP_SELECT_HERO_12 = 12,                 ///< a hero is selected
@@ -29,6 +29,19 @@ enum class SoundEnum : int32_t {
   GAMEPLAY_HERO_LAND_15 = 15,                  ///< the hero lands
   GAMEPLAY_TREASURE_BORN_16 = 16,              ///< a treasure or bonus treasure is born
   GAMEPLAY_GHOST_TEST_17 = 17,                 ///< a sound a template may name
+  GAMEPLAY_PICKUP_BONUS_GOLD_18 = 18,          ///< bonus gold is picked
+  GAMEPLAY_PICKUP_POWERUP_19 = 19,             ///< a power-up is picked
+  GAMEPLAY_PICKUP_PORTAL_20 = 20,              ///< a portal is picked
+  GAMEPLAY_PICKUP_DIAMOND_21 = 21,             ///< a diamond is picked
+  GAMEPLAY_PICKUP_BONUS_TREASURE_22 = 22,      ///< a bonus treasure is picked
+  GAMEPLAY_BOSS_CURSE_23 = 23,                 ///< the boss casts its speed curse
+  GAMEPLAY_BOSS_SUMMON_24 = 24,                ///< the boss casts a summon
+  GAMEPLAY_SUMMON_WARNING_25 = 25,             ///< a marker shows where a summoned hazard will arrive
+  GAMEPLAY_BAT_26 = 26,                        ///< a bat swoops
+  GAMEPLAY_FIRE_TRAP_27 = 27,                  ///< a fire trap ignites
+  GAMEPLAY_LASER_28 = 28,                      ///< a laser beam fires
+  GAMEPLAY_OBSTACLE_DROP_29 = 29,              ///< a falling obstacle lands
+  GAMEPLAY_CURSE_END_30 = 30,                  ///< the speed curse wears off
 };
 
 /// A music track; NONE plays nothing.

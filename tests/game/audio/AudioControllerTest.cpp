@@ -258,10 +258,14 @@ TEST(ClipTables, EverySoundAndMusicIdPlaysItsBuiltFile) {
   nw::GameObject* obj = engine.Instantiate(nw::TemplateRef{"templates/app/AudioController"});
   ASSERT_NE(obj, nullptr);
   const AudioController* c = obj->GetComponent<AudioController>();
-  for (int id = 1; id <= 17; ++id) {
-    const auto sound = static_cast<SoundEnum>(id);
-    const auto& entry = manifest["sounds"][std::to_string(id)];
-    EXPECT_EQ(entry["name"], nightwick::SoundName(sound));
+  // Every member, so a sound added to the enum but not to the table or the sources fails here.
+  size_t sounds = 0;
+  for (const auto& [name, sound] : nightwick::EnumEntries(SoundEnum{})) {
+    if (sound == SoundEnum::NONE) continue;
+    ++sounds;
+    const auto& entry = manifest["sounds"][std::to_string(static_cast<int32_t>(sound))];
+    ASSERT_TRUE(entry.is_object()) << name << " has no built file";
+    EXPECT_EQ(entry["name"], std::string(name));
     EXPECT_EQ(c->GetAudioClip(sound).path, entry["file"].get<std::string>()) << nightwick::SoundName(sound);
     EXPECT_TRUE(engine.GetContent().AssetFile(c->GetAudioClip(sound).path)) << nightwick::SoundName(sound);
   }
@@ -271,7 +275,8 @@ TEST(ClipTables, EverySoundAndMusicIdPlaysItsBuiltFile) {
     EXPECT_EQ(entry["name"], nightwick::MusicName(music));
     EXPECT_EQ(c->GetAudioClip(music).path, entry["file"].get<std::string>()) << nightwick::MusicName(music);
   }
-  EXPECT_EQ(c->SoundConfigs.size(), 17u);
+  EXPECT_EQ(c->SoundConfigs.size(), sounds);
+  EXPECT_EQ(manifest["sounds"].size(), sounds) << "a built sound no member names";
   EXPECT_EQ(c->MusicConfigs.size(), 9u);
   nightwick::SingletonComponent<AudioController>::Forget();
 }

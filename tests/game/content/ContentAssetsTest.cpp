@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "audio/SoundEnum.h"
 #include "nw/core/Engine.h"
 #include "nw/render/Renderer.h"
 #include "ui/SettingsUI.h"
@@ -159,7 +160,8 @@ TEST_F(ContentAssets, EverySoundAndMusicIdHasItsOwnFile) {
       EXPECT_TRUE(seen.insert(file).second) << file << " used twice";
     }
   };
-  check("sounds", 17);
+  const auto soundMembers = static_cast<int>(nightwick::EnumEntries(nightwick::SoundEnum{}).size());
+  check("sounds", soundMembers - 1);  // all but NONE
   check("music", 9);
 }
 

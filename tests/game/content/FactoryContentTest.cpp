@@ -17,6 +17,7 @@
 #include "actors/BasePickupActor.h"
 #include "actors/BonusGoldActor.h"
 #include "actors/BonusTreasureActor.h"
+#include "actors/FlyMob.h"
 #include "actors/HeroActor.h"
 #include "actors/PickupActor.h"
 #include "actors/PortalActor.h"
@@ -138,6 +139,7 @@ TEST_F(FactoryContent, EveryKindTheGameAsksForMakesAnActorOfThatKindAndClass) {
       {ActorType::PICKUP_SHADOW_KILLER, [](Actor* a) { return dynamic_cast<ShadowKillerPickup*>(a); }},
       {ActorType::PICKUP_TREASURE, [](Actor* a) { return dynamic_cast<Treasure*>(a); }},
       {ActorType::PICKUP_BONUS_TREASURE, [](Actor* a) { return dynamic_cast<BonusTreasureActor*>(a); }},
+      {ActorType::FLY_MOB, [](Actor* a) { return dynamic_cast<FlyMob*>(a); }},
   };
   std::set<ActorType> asked = KindsAskedInCode();
   const std::set<ActorType> inContent = KindsAskedInContent();
@@ -145,6 +147,7 @@ TEST_F(FactoryContent, EveryKindTheGameAsksForMakesAnActorOfThatKindAndClass) {
   EXPECT_TRUE(inContent.contains(ActorType::PICKUP)) << "the Game scene places coins";
   EXPECT_TRUE(inContent.contains(ActorType::PICKUP_TREASURE));
   EXPECT_TRUE(inContent.contains(ActorType::PICKUP_SHADOW_KILLER));
+  EXPECT_TRUE(inContent.contains(ActorType::FLY_MOB)) << "the treasure releases the boss";
 
   for (ActorType kind : asked) {
     SCOPED_TRACE(ActorTypeName(kind));
@@ -206,4 +209,34 @@ TEST_F(FactoryContent, EveryPickupAnimatorBringsItToLifeAndTakesItAway) {
       EXPECT_GT(static_cast<double>(dead["frames"].size()) / dead.value("fps", 12.0), 0.1);
     }
   }
+}
+
+TEST_F(FactoryContent, EveryPickupKindPlaysASoundOfItsOwn) {
+  // A player tells the pickups apart by ear, so no two kinds may share a sound (or go silent).
+  const nw::Json factoryContent = ReadJson(kContent / (std::string(kFactoryTemplate) + ".json"));
+  std::map<SoundEnum, std::string> soundOwner;
+  size_t kinds = 0;
+  for (const auto& group : factoryContent["components"][0]["_ActorTypeGroups"]) {
+    const ActorType kind = KindNamed(group["Type"].get<std::string>());
+    if (kind == ActorType::SHADOW) continue;
+    ++kinds;
+    SCOPED_TRACE(ActorTypeName(kind));
+    std::set<SoundEnum> kindSounds;  // the templates of one kind may share theirs
+    for (const auto& path : group["Actors"]) {
+      nw::GameObject* o = engine->Instantiate(nw::TemplateRef{path.get<std::string>()});
+      ASSERT_NE(o, nullptr) << path;
+      const auto* pickup = o->GetComponent<BasePickupActor>();
+      ASSERT_NE(pickup, nullptr) << path;
+      EXPECT_NE(pickup->_PickupSound, SoundEnum::NONE) << path << " is picked in silence";
+      kindSounds.insert(pickup->_PickupSound);
+    }
+    for (SoundEnum sound : kindSounds) {
+      const auto [owner, fresh] = soundOwner.emplace(sound, ActorTypeName(kind));
+      EXPECT_TRUE(fresh) << SoundName(sound) << " is also the sound of " << owner->second;
+    }
+  }
+  EXPECT_GE(kinds, 8u)
+      << "coin, bonus gold, diamond, power-up, portal, shadow killer, treasure, bonus treasure";
+  EXPECT_EQ(soundOwner.size(), kinds);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
 }

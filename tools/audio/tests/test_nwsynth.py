@@ -287,9 +287,13 @@ class MeasureTest(unittest.TestCase):
 
 
 CONTENT = TOOL.parent.parent / "content" / "audio"
-# Each hazard and each death must be told apart with eyes closed.
+# Each hazard and each death must be told apart with eyes closed: the boss, its spells and what they bring.
 HAZARDS_AND_DEATHS = ("GAMEPLAY_GHOST_BORN_03", "GAMEPLAY_GHOST_DIE_04", "GAMEPLAY_HERO_DIE_05",
-                      "GAMEPLAY_SHADOW_BORN_07", "GAMEPLAY_SHADOW_DIE_10", "GAMEPLAY_GHOST_TEST_17")
+                      "GAMEPLAY_SHADOW_BORN_07", "GAMEPLAY_SHADOW_DIE_10", "GAMEPLAY_GHOST_TEST_17",
+                      "GAMEPLAY_BOSS_CURSE_23", "GAMEPLAY_BOSS_SUMMON_24", "GAMEPLAY_SUMMON_WARNING_25",
+                      "GAMEPLAY_BAT_26", "GAMEPLAY_FIRE_TRAP_27", "GAMEPLAY_LASER_28", "GAMEPLAY_OBSTACLE_DROP_29")
+# Every SoundEnum id has a source (the build rule checks the same count).
+SOUND_COUNT = 30
 MAX_SIMILARITY = 0.75
 MAX_SIMILARITY_HAZARDS = 0.65
 MAX_PHONE_DROP_LU = 3.0
@@ -304,7 +308,7 @@ class GameAudioTest(unittest.TestCase):
         cls.tmp = tempfile.TemporaryDirectory()
         out = Path(cls.tmp.name) / "assets" / "audio"
         result = subprocess.run([sys.executable, str(TOOL / "build_audio.py"), "--content", str(CONTENT),
-                                 "--out", str(out), "--expect-sounds", "17", "--expect-music", "9"],
+                                 "--out", str(out), "--expect-sounds", str(SOUND_COUNT), "--expect-music", "9"],
                                 capture_output=True, text=True)
         if result.returncode != 0:
             raise AssertionError(result.stderr)
