@@ -1,7 +1,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "nw/core/Log.h"
 #include "nw/render/Text.h"
@@ -13,6 +18,9 @@ namespace {
 
 constexpr size_t kCacheCapacity = 512;
 constexpr int kProbeSize = 24;
+// Sizes come from the UI scale and animated text, so they are many over a session; the least recently
+// used one is closed past this count.
+constexpr size_t kMaxOpenFonts = 24;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(Clamp01(v) * 255 + 0.5f);
@@ -45,22 +53,58 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextRenderer::~TextRenderer() {
   ClearCache();
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-  fonts_.clear();
+  CloseFonts();
+  mapped_.reset();
   if (ttfReady_) TTF_Quit();
+}
+
+TextRenderer::MappedFont::~MappedFont() {
+  if (data) munmap(const_cast<void*>(data), size);
+}
+
+bool TextRenderer::MappedFont::Map(const std::filesystem::path& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  // SDL's memory streams take an int size; font files are a few megabytes.
+  if (fstat(fd, &st) != 0 || st.st_size <= 0 || st.st_size > INT_MAX) {
+    close(fd);
+    return false;
+  }
+  void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);  // the mapping outlives the descriptor
+  if (p == MAP_FAILED) return false;
+  data = p;
+  size = static_cast<size_t>(st.st_size);
+  return true;
+}
+
+void TextRenderer::CloseFonts() {
+  for (auto& [key, open] : fonts_) TTF_CloseFont(open.font);
+  fonts_.clear();
+}
+
+TTF_Font* TextRenderer::OpenSize(const MappedFont& mapped, int size) {
+  SDL_RWops* rw = SDL_RWFromConstMem(mapped.data, static_cast<int>(mapped.size));
+  return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;  // the font closes its stream
 }
 
 bool TextRenderer::SetFontFile(const std::filesystem::path& file) {
   if (!ttfReady_) return false;
-  TTF_Font* probe = TTF_OpenFont(file.string().c_str(), kProbeSize);
+  auto mapped = std::make_unique<MappedFont>();
+  if (!mapped->Map(file)) {
+    Log::Error("Text: cannot read the font {0}", file.string());
+    return false;
+  }
+  TTF_Font* probe = OpenSize(*mapped, kProbeSize);
   if (!probe) {
     Log::Error("Text: cannot open the font {0} ({1})", file.string(), TTF_GetError());
     return false;
   }
   ClearCache();
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-  fonts_.clear();
-  fonts_[{kProbeSize, 0}] = probe;
+  CloseFonts();  // before the old mapping they read from goes
+  mapped_ = std::move(mapped);
+  fonts_[{kProbeSize, 0}] = OpenFont{probe, ++fontUses_};
   fontFile_ = file;
   return true;
 }
@@ -70,11 +114,21 @@ TTF_Font* TextRenderer::FontFor(int size, int outline) {
   size = std::clamp(size, 1, 512);
   outline = std::clamp(outline, 0, 64);
   auto it = fonts_.find({size, outline});
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(fontFile_.string().c_str(), size);
+  if (it != fonts_.end()) {
+    it->second.lastUse = ++fontUses_;
+    return it->second.font;
+  }
+  TTF_Font* f = mapped_ ? OpenSize(*mapped_, size) : nullptr;
   if (!f) return nullptr;
   if (outline > 0) TTF_SetFontOutline(f, outline);
-  fonts_[{size, outline}] = f;
+  if (fonts_.size() >= kMaxOpenFonts) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUse < b.second.lastUse;
+    });
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
+  fonts_[{size, outline}] = OpenFont{f, ++fontUses_};
   return f;
 }
 

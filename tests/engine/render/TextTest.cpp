@@ -113,3 +113,29 @@ TEST_F(RenderTest, OutlineShadowAndColourAreDrawn) {
   Rendered(*renderer, "中", shadowed);
   EXPECT_EQ(renderer->Text().CacheSize(), cached);
 }
+
+namespace {
+int OpenDescriptors() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+}  // namespace
+
+// Animated and rescaled text asks for ever new sizes over a session: they must not each hold the font
+// file open, and a size closed to make room measures the same when it comes back.
+TEST_F(RenderTest, ManyTextSizesHoldNoFilesAndReopenTheSame) {
+  nw::TextRenderer& text = renderer->Text();
+  ASSERT_TRUE(text.HasFont());
+  nw::TextStyle style;
+  style.size = 17;
+  const nw::Vec2 before = text.Measure("Nightfall 影子", style);
+  const int fds = OpenDescriptors();
+  for (int size = 8; size < 208; ++size) {
+    style.size = size;
+    EXPECT_GT(text.Measure("Aa", style).x, 0) << "size " << size;
+  }
+  EXPECT_LE(OpenDescriptors(), fds);
+  style.size = 17;
+  EXPECT_EQ(text.Measure("Nightfall 影子", style), before);
+}

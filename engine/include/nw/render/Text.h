@@ -91,9 +91,29 @@ class TextRenderer {
   int LineWidth(std::string_view line, int size);
   int LineHeight(int size);
 
+  // The font file mapped read-only once: every size opens from it, so sizes share one mapping and hold
+  // no file descriptor each.
+  struct MappedFont {
+    const void* data = nullptr;
+    size_t size = 0;
+    MappedFont() = default;
+    MappedFont(const MappedFont&) = delete;
+    MappedFont& operator=(const MappedFont&) = delete;
+    ~MappedFont();
+    bool Map(const std::filesystem::path& file);
+  };
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    uint64_t lastUse = 0;
+  };
+  static TTF_Font* OpenSize(const MappedFont& mapped, int size);
+  void CloseFonts();
+
   SDL_Renderer* renderer_;
   std::filesystem::path fontFile_;
-  std::map<std::pair<int, int>, TTF_Font*> fonts_;  // (size, outline) -> open font
+  std::unique_ptr<MappedFont> mapped_;
+  std::map<std::pair<int, int>, OpenFont> fonts_;  // (size, outline) -> open font, at most kMaxOpenFonts
+  uint64_t fontUses_ = 0;
   std::list<Entry> cache_;                          // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   bool ttfReady_ = false;
