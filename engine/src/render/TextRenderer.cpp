@@ -65,7 +65,7 @@ TextRenderer::MappedFont::~MappedFont() {
 bool TextRenderer::MappedFont::Map(const std::filesystem::path& file) {
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st{};
+  struct stat st {};
   // SDL's memory streams take an int size; font files are a few megabytes.
   if (fstat(fd, &st) != 0 || st.st_size <= 0 || st.st_size > INT_MAX) {
     close(fd);

@@ -114,7 +114,7 @@ class TextRenderer {
   std::unique_ptr<MappedFont> mapped_;
   std::map<std::pair<int, int>, OpenFont> fonts_;  // (size, outline) -> open font, at most kMaxOpenFonts
   uint64_t fontUses_ = 0;
-  std::list<Entry> cache_;                          // most recently used first
+  std::list<Entry> cache_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   bool ttfReady_ = false;
 };
