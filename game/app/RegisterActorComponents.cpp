@@ -1,14 +1,21 @@
-// Registers the component types of the actors (mobs, shadows and their recorder, the pickups) and of
+// Registers the component types of the actors (mobs, shadows and their recorder, minions with their
+// movement behaviours and groups, the pickups) and of
 // the shared helpers (shake, timers, pool), in a fixed order; the game's one registration function
 // calls this.
 #include "actors/Actor.h"
 #include "actors/ActorAnimationState.h"
 #include "actors/ActorFactory.h"
 #include "actors/BasePickupActor.h"
+#include "actors/BatMoveBehaviour.h"
 #include "actors/BonusGoldActor.h"
 #include "actors/BonusTreasureActor.h"
 #include "actors/DebugShadowKeys.h"
+#include "actors/MinionActor.h"
+#include "actors/MinionMoveBehaviour.h"
 #include "actors/MobActor.h"
+#include "actors/MobGroup.h"
+#include "actors/ObstacleDropBehaviour.h"
+#include "actors/PatrolBehaviour.h"
 #include "actors/PickupActor.h"
 #include "actors/PortalActor.h"
 #include "actors/PowerupActor.h"
@@ -31,6 +38,12 @@ void RegisterActorComponents(nw::ComponentRegistry& registry) {
   registry.Register<ActorFactory>("ActorFactory");
   registry.Register<MobActor, Actor>("MobActor");
   registry.Register<ShadowActor, MobActor>("ShadowActor");
+  registry.Register<MinionActor, MobActor>("MinionActor");
+  registry.Register<MinionMoveBehaviour>("MinionMoveBehaviour");
+  registry.Register<BatMoveBehaviour, MinionMoveBehaviour>("BatMoveBehaviour");
+  registry.Register<ObstacleDropBehaviour, MinionMoveBehaviour>("ObstacleDropBehaviour");
+  registry.Register<PatrolBehaviour, MinionMoveBehaviour>("PatrolBehaviour");
+  registry.Register<MobGroup>("MobGroup");
   registry.Register<StateRecorder>("StateRecorder");
   registry.Register<DebugShadowKeys>("DebugShadowKeys");
   registry.Register<BasePickupActor, Actor>("BasePickupActor");

@@ -1,0 +1,7 @@
+#include "actors/MinionMoveBehaviour.h"
+
+namespace nightwick {
+
+void MinionMoveBehaviour::MoveToTargetPosition(nw::Vec3) {}
+
+}  // namespace nightwick
