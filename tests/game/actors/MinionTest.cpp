@@ -1,16 +1,26 @@
 // Minions: the movement behaviour starts once, on the first entry into "ALIVE", towards the summoner's
 // target; a target left of the middle turns the minion left; the boss's death kills the minions that
-// are meant to die with it and no others.
+// are meant to die with it and no others; the bat's flight to its row and across, and the obstacle's
+// drop onto its mark that hands the body to gravity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ActorTestFixture.h"
+#include "actors/BatMoveBehaviour.h"
 #include "actors/FlyMob.h"
 #include "actors/HeroActor.h"
 #include "actors/MinionActor.h"
 #include "actors/MinionMoveBehaviour.h"
+#include "actors/ObstacleDropBehaviour.h"
+#include "nw/anim/Animator.h"
 #include "nw/core/GameObject.h"
+#include "nw/physics/Rigidbody2D.h"
+#include "nw/tween/Tweens.h"
 
 using namespace nightwick;
 
@@ -24,7 +34,12 @@ class RecordingBehaviour : public MinionMoveBehaviour {
 };
 
 struct Minions : actortest::ActorFixture, ::testing::Test {
-  Minions() { engine->Registry().Register<RecordingBehaviour, MinionMoveBehaviour>("RecordingBehaviour"); }
+  Minions() {
+    engine->Registry().Register<RecordingBehaviour, MinionMoveBehaviour>("RecordingBehaviour");
+    engine->AddModule(std::make_unique<nw::Tweens>(*engine));
+  }
+  /// Runs `seconds` of game time in frames of 1/64 s.
+  void Run(double seconds) { Frames(static_cast<int>(std::lround(seconds * 64)), 1.0 / 64); }
 
   /// A minion on a fresh object, through its first frame ("BORN").
   MinionActor* Make(bool killedOnBossDeath = true, RecordingBehaviour** behaviour = nullptr) {
@@ -105,6 +120,61 @@ TEST_F(Minions, BossDeathKillsOnlyTheMinionsMeantToDieWithIt) {
   Frames(1);  // without an animator a dead minion goes at the end of the frame
   EXPECT_EQ(gone.Get(), nullptr);
   EXPECT_NE(kept.Get(), nullptr);
+}
+
+TEST_F(Minions, BatRisesToItsRowThenCrossesTheScreen) {
+  nw::GameObject* o = World().CreateObject("Bat");
+  o->SetPosition({0.5f, 0, 0});
+  auto* bat = o->AddComponent<MinionActor>();
+  bat->_moveBehaviour = nw::Handle<MinionMoveBehaviour>(o->AddComponent<BatMoveBehaviour>());
+  Frames(1);
+  bat->SetTargetPosition({-10, 1.5f, 0});
+  EXPECT_FLOAT_EQ(o->LocalScale().x, -1) << "flying off to the left, it faces left";
+  Alive(bat);
+  struct Sample {
+    double at;
+    float x, y;
+  };
+  // 2 s to the row at x 0.5, then 10 s at an even pace to x -10.
+  const Sample samples[] = {
+      {1, 0.5f, 0.75f}, {2, 0.5f, 1.5f}, {7, -4.75f, 1.5f}, {12, -10, 1.5f}, {13, -10, 1.5f}};
+  double now = 0;
+  for (const Sample& s : samples) {
+    Run(s.at - now);
+    now = s.at;
+    EXPECT_NEAR(o->Position().x, s.x, 0.05) << "at " << s.at << " s";
+    EXPECT_NEAR(o->Position().y, s.y, 0.05) << "at " << s.at << " s";
+  }
+}
+
+TEST_F(Minions, ObstacleDropsOntoItsMarkThenGravityTakesIt) {
+  Write("animators/obstacle.json",
+        R"({"states": [{"name": "Born"}, {"name": "Alive"}, {"name": "DropReady"}]})");
+  nw::GameObject* o = World().CreateObject("Obstacle");
+  o->SetPosition({1, 9, 0});
+  auto* body = o->AddComponent<nw::Rigidbody2D>();
+  body->SetBodyType(nw::BodyType::Kinematic);
+  nw::GameObject* look = World().CreateObject("Body", o);
+  auto* animator = look->AddComponent<nw::Animator>();
+  animator->SetController(nw::AssetRef{"animators/obstacle"});
+  auto* obstacle = o->AddComponent<MinionActor>();
+  obstacle->_bodyAnimator = nw::Handle<nw::Animator>(animator);
+  obstacle->_moveBehaviour = nw::Handle<MinionMoveBehaviour>(o->AddComponent<ObstacleDropBehaviour>());
+  Frames(1);
+  obstacle->SetTargetPosition({1, -0.5f, 0});
+  Alive(obstacle);
+  const auto lines = Lines(nw::LogLevel::Info);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "ObstacleDropBehaviour: Drop"), lines.end());
+  Run(0.5);
+  EXPECT_GT(o->Position().y, -0.5f);
+  EXPECT_LT(o->Position().y, 9);
+  EXPECT_TRUE(body->IsKinematic()) << "on its way down the drop is the tween's";
+  EXPECT_NE(animator->GetCurrentStateInfo().name, "DropReady");
+  Run(0.6);
+  EXPECT_NEAR(o->Position().x, 1, 1e-4);
+  EXPECT_NEAR(o->Position().y, -0.5f, 1e-4);
+  EXPECT_EQ(animator->GetCurrentStateInfo().name, "DropReady");
+  EXPECT_EQ(body->GetBodyType(), nw::BodyType::Dynamic) << "from its mark on it falls like any loose body";
 }
 
 }  // namespace
