@@ -139,6 +139,12 @@ bool GameCounter::CanRetryByAds() const {
 
 void GameCounter::RetryByAds() {
   _rewardedAdsPlayed = true;
+  _rewardedAdsOwed = true;
+  ++_retryCount;
+}
+
+void GameCounter::RetryByWatchedAds() {
+  _rewardedAdsPlayed = true;
   ++_retryCount;
 }
 

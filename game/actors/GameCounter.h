@@ -53,6 +53,7 @@ class GameCounter : public nw::Component {
   /// The player's saved data the results go to and the retries are paid from; the run sets it before the
   /// counter is used. Without it the run counts but banks and saves nothing.
   void SetAccount(GameData* account) { _account = account; }
+  GameData* Account() const { return _account; }
 
   /// The level being played (the game scene sets it when the run starts).
   int32_t CurrentLevel() const { return _levelId; }
@@ -66,7 +67,8 @@ class GameCounter : public nw::Component {
   int32_t RetryCount() const { return _retryCount; }
   /// A rewarded video was watched in this run.
   bool RewardedAdsPlayed() const { return _rewardedAdsPlayed; }
-  void SetRewardedAdsPlayed(bool played) { _rewardedAdsPlayed = played; }
+  /// Sets it; a video marked watched before it played is owed to the result screen.
+  void SetRewardedAdsPlayed(bool played) { _rewardedAdsPlayed = _rewardedAdsOwed = played; }
   /// The run's score.
   int32_t Score() const { return _score; }
   /// Stores the score and fires EVENT_SCORE_UPDATED.
@@ -122,10 +124,12 @@ class GameCounter : public nw::Component {
   void RetryByMoney();
   /// No rewarded video watched yet, and the revive video (or else an interstitial) is ready.
   bool CanRetryByAds() const;
-  /// Marks the rewarded video watched and counts the retry.
+  /// Marks the rewarded video watched and counts the retry; the result screen owes the video.
   void RetryByAds();
+  /// Counts a retry paid by a rewarded video already watched to its end: nothing is owed.
+  void RetryByWatchedAds();
   /// Whether the result screen should play the rewarded video.
-  bool ShouldPlayRewardedAds() const { return _rewardedAdsPlayed; }
+  bool ShouldPlayRewardedAds() const { return _rewardedAdsOwed; }
 
   /// Writes the run's results once: best score (flushed), coins banked, lifetime statistics, level
   /// record, then one flush of the preference store.
@@ -141,6 +145,7 @@ class GameCounter : public nw::Component {
   bool _finished = false;
   int32_t _retryCount = 0;
   bool _rewardedAdsPlayed = false;
+  bool _rewardedAdsOwed = false;
   int32_t _levelId = 0;
   int32_t _score = 0;
   bool _newRecord = false;

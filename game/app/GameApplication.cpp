@@ -18,10 +18,13 @@
 #include "nw/core/Log.h"
 #include "nw/core/SceneManager.h"
 #include "nw/input/Input.h"
+#include "nw/platform/Platform.h"
 #include "nw/prefs/PreferenceStore.h"
 #include "nw/render/Renderer.h"
 #include "nw/tween/Tweens.h"
 #include "services/AdsManager.h"
+#include "services/AppLoggerConfigs.h"
+#include "services/LumAppLogger.h"
 #include "services/ReplayService.h"
 #include "ui/ScreenStack.h"
 
@@ -95,7 +98,7 @@ void GameApplication::BeforeEverything() {
   // it only has to be there.
   if (!nw::Tweens::Of(engine)) nw::Log::Warning("No tween module: screen animations will not run");
 
-  AdsManager::Init();
+  startAdsAndAnalytics();
   AdsManager::LoadInterstitial();
   AdsManager::LoadVideoAds();
   ReplayService::Instance().InitService();
@@ -105,6 +108,24 @@ void GameApplication::BeforeEverything() {
   if (GameConfigs::Fullscreen().value_or(false))
     if (nw::Renderer* renderer = engine.Get<nw::Renderer>()) renderer->SetFullscreen(true);
   if (keyed) CurrentAccount().load();
+}
+
+void GameApplication::startAdsAndAnalytics() {
+  nw::Engine& engine = GetEngine();
+  std::string error;
+  AdsManager::Configure(AdsSettings::Load(engine.GetContent(), &error));
+  if (!error.empty()) nw::Log::Warning("Advertising settings: {0}", error);
+  AdsManager::Init();
+
+  error.clear();
+  AppLoggerConfigs::Configure(AppLoggerConfigs::Load(engine.GetContent(), &error));
+  if (!error.empty()) nw::Log::Warning("Analytics settings: {0}", error);
+  // The local sink shows a developer what a service would be told; it writes only into the data folder.
+  if (AppLoggerConfigs::Current().localSink)
+    if (const nw::Platform* platform = engine.Get<nw::Platform>())
+      if (const auto dir = platform->EnsureDataDir())
+        LumAppLogger::SetLocalSink(*dir / LumAppLogger::SINK_FILE);
+  LumAppLogger::Init(AppLoggerConfigs::Key(), AppLoggerConfigs::Channel());
 }
 
 void GameApplication::StartApp() {

@@ -68,6 +68,8 @@ class GameApplication : public nw::Component {
 
  private:
   void BeforeEverything();
+  /// Advertising and analytics from their settings.
+  void startAdsAndAnalytics();
   void startRequestedRun();
 
   std::unique_ptr<nw::PreferenceStore> _ownStore;  // only when the engine has no store

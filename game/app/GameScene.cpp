@@ -21,6 +21,7 @@
 #include "services/AdsManager.h"
 #include "services/ReplayService.h"
 #include "ui/GamePlayUI.h"
+#include "ui/RetryUI.h"
 #include "ui/ScreenStack.h"
 #include "ui/UIBase.h"
 
@@ -307,8 +308,38 @@ void GameScene::retry(bool byMoney) {
     if (!counter->CanRetryByMoney()) return;  // the offer stays up
     counter->RetryByMoney();
   } else {
-    counter->RetryByAds();
+    if (_reviveVideoUp || _reviveVideoDeclined || !counter->CanRetryByAds()) return;
+    if (AdsManager::IsVideoAdsReady(REVIVE_VIDEO_PLACEMENT)) {
+      // The revive is the video's reward: it waits for the video, and comes only if it was watched.
+      _reviveVideoUp = true;
+      nw::Handle<GameScene> self(this);
+      AdsManager::ShowVideoAds(REVIVE_VIDEO_PLACEMENT, [self](bool complete) {
+        if (GameScene* scene = self.Get()) scene->onReviveVideoDone(complete);
+      });
+      return;
+    }
+    counter->RetryByAds();  // only an interstitial: the result screen shows it when the run ends
   }
+  reviveAfterRetry(byMoney);
+}
+
+void GameScene::onReviveVideoDone(bool complete) {
+  _reviveVideoUp = false;
+  AdsManager::LoadVideoAds();
+  GameCounter* counter = GameCounter::CurrentGame(GetWorld());
+  if (!counter || !isCurrent(_activeRetryUI)) return;
+  if (!complete) {
+    // Closed early: no revive. The offer stays for coins or to decline, without asking for the video
+    // again at this death.
+    _reviveVideoDeclined = true;
+    if (auto* offer = dynamic_cast<nightwick::RetryUI*>(_activeRetryUI.Get())) offer->DeclineVideo();
+    return;
+  }
+  counter->RetryByWatchedAds();
+  reviveAfterRetry(false);
+}
+
+void GameScene::reviveAfterRetry(bool) {
   ResumeSaveRecordState();
   _currentPopUI.Reset();
   // Time stays stopped until the hero's revive is done.

@@ -124,12 +124,18 @@ class GameScene : public SceneControl {
   void onStartScene() override;
 
  private:
+  /// Whether this run is a replay's playback.
+  bool playback();
   void initStage();
   void createHero();
   void startRecording();
   void onHeroDeadDone();
   /// A revive paid by coins (`byMoney`) or a video: the offer closes, then the hero revives.
   void retry(bool byMoney);
+  /// The revive video has gone: watched to its end, the hero revives; closed early, the offer stays.
+  void onReviveVideoDone(bool complete);
+  /// The offer closes, then the hero revives.
+  void reviveAfterRetry(bool byMoney);
   void noRetry();
   void resume();
   bool heroAlive() const;
@@ -155,6 +161,8 @@ class GameScene : public SceneControl {
   bool _hardMode = false;
   bool _savedRecordingState = false;
   bool _pausedForFocus = false;
+  bool _reviveVideoUp = false;        // the revive video is playing
+  bool _reviveVideoDeclined = false;  // closed early: not asked for again at this death
   nw::Connection _focusListener;
 };
 

@@ -2,6 +2,11 @@
 // localized pictures and every screen, in a fixed order; the game's one registration function calls this.
 #include "nw/core/ComponentRegistry.h"
 #include "nw/ui/Toggle.h"
+#include "ui/AdsButton.h"
+#include "ui/AdsClip.h"
+#include "ui/AdsInterstitialUI.h"
+#include "ui/AdsPresenter.h"
+#include "ui/AdsVideoUI.h"
 #include "ui/CountingText.h"
 #include "ui/DebugOverlays.h"
 #include "ui/GameModeUI.h"
@@ -44,6 +49,11 @@ void RegisterUIComponents(nw::ComponentRegistry& registry) {
   registry.Register<RetryUI, UIBase>("RetryUI");
   registry.Register<ResultUI, UIBase>("ResultUI");
   registry.Register<QuitUI, UIBase>("QuitUI");
+  registry.Register<AdsPresenter>("AdsPresenter");
+  registry.Register<AdsInterstitialUI, UIBase>("AdsInterstitialUI");
+  registry.Register<AdsVideoUI, UIBase>("AdsVideoUI");
+  registry.Register<AdsClip>("AdsClip");
+  registry.Register<AdsButton>("AdsButton");
   registry.Register<FPSUI>("FPSUI");
   registry.Register<TouchView>("TouchView");
   registry.Register<AccelerationView>("AccelerationView");

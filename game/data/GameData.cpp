@@ -1,5 +1,8 @@
 #include "data/GameData.h"
 
+#include <cmath>
+#include <limits>
+
 #include "data/BlobCodec.h"
 #include "nw/core/Log.h"
 #include "nw/prefs/PreferenceStore.h"
@@ -15,9 +18,18 @@ GameData::GameData(nw::PreferenceStore& store, UtcClock clock) : _store(store), 
   if (!_clock) _clock = [] { return std::chrono::system_clock::now(); };
 }
 
+double GameData::NowSecondsExact() const {
+  return std::chrono::duration<double>(_clock().time_since_epoch()).count() - kEpoch2000;
+}
+
 float GameData::NowSeconds() const {
-  const auto since = std::chrono::duration<double>(_clock().time_since_epoch()).count();
-  return static_cast<float>(since - kEpoch2000);
+  return static_cast<float>(NowSecondsExact());
+}
+
+float GameData::SecondsRoundedUp(double seconds) {
+  float f = static_cast<float>(seconds);
+  if (static_cast<double>(f) < seconds) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+  return f;
 }
 
 template <class T>
@@ -54,6 +66,7 @@ void GameData::load() {
 
   _bestScore = _store.GetInt(KEY_BESTSCORE, 0);
   _lastAdsBonusTime = _store.GetFloat(KEY_ADS_TIME, 0);
+  _lastAdsBonusExact = _lastAdsBonusTime;
   if (_lastAdsBonusTime <= 0) SetFirstAds();
   if (newPlayer) SaveInventory(true);  // the starting inventory becomes the saved one
 }
@@ -96,17 +109,19 @@ void GameData::ResetInventory(nw::Random& random) {
 }
 
 void GameData::SetFirstAds() {
-  _lastAdsBonusTime = NowSeconds() - 3600.0f;
+  _lastAdsBonusExact = NowSecondsExact() - 3600.0;
+  _lastAdsBonusTime = SecondsRoundedUp(_lastAdsBonusExact);
   saveLastAdsPlayedTime(true);
 }
 
 void GameData::SetLastAdsPlayed(bool save) {
-  _lastAdsBonusTime = NowSeconds();
+  _lastAdsBonusExact = NowSecondsExact();
+  _lastAdsBonusTime = SecondsRoundedUp(_lastAdsBonusExact);
   if (save) saveLastAdsPlayedTime(true);
 }
 
 float GameData::GetTimeSinceLastAdsPlayed() const {
-  return NowSeconds() - _lastAdsBonusTime;
+  return static_cast<float>(NowSecondsExact() - _lastAdsBonusExact);
 }
 
 void GameData::saveLastAdsPlayedTime(bool saveToDisk) {

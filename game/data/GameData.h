@@ -63,19 +63,29 @@ class GameData {
   /// A new inventory with one random starting hero (saved), and a new empty history (saved, flushed).
   void ResetInventory(nw::Random& random);
 
+  // The bonus time is saved as a 32-bit float of seconds since 2000, which near today's 8e8 s holds
+  // only multiples of 64 s. So the exact time is kept beside it while the game runs, differences are
+  // taken in double precision, and the saved float is rounded up, never down: a time read back from
+  // the save is never earlier than the real one, so the 60-second wait can only grow (by less than
+  // 64 s, and only across a restart), never end early.
+
   /// The bonus time becomes one hour ago (saved, flushed): a new player may take a bonus at once.
   void SetFirstAds();
   /// The bonus time becomes now; saved with a flush when `save`.
   void SetLastAdsPlayed(bool save);
-  /// Seconds since the last bonus, in 32-bit float steps.
+  /// Seconds since the last bonus (exact within a session; see above).
   float GetTimeSinceLastAdsPlayed() const;
   /// More than 60 seconds since the last bonus.
   bool IsAdsReadyToPlay() const { return GetTimeSinceLastAdsPlayed() > ADS_BONUS_INTERVAL; }
-  /// Seconds from 2000-01-01 00:00:00 UTC to the last bonus.
+  /// Seconds from 2000-01-01 00:00:00 UTC to the last bonus, as saved.
   float GetLastAdsPlayTime() const { return _lastAdsBonusTime; }
   void saveLastAdsPlayedTime(bool saveToDisk);
   /// Seconds from 2000-01-01 00:00:00 UTC to now, as a 32-bit float.
   float NowSeconds() const;
+  /// The same in double precision.
+  double NowSecondsExact() const;
+  /// The smallest 32-bit float not earlier than `seconds`.
+  static float SecondsRoundedUp(double seconds);
 
  private:
   enum class BlobState { Absent, Loaded, Damaged };
@@ -88,6 +98,7 @@ class GameData {
   HistoryData _history;
   Levels _levelData;
   float _lastAdsBonusTime = 0;
+  double _lastAdsBonusExact = 0;  // the same time unrounded (from the save: the saved float)
   int32_t _bestScore = 0;
   InventoryData _inventory;
   nw::PreferenceStore& _store;

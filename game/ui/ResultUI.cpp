@@ -229,25 +229,25 @@ void ResultUI::OnPostRenderCallback(nw::Renderer& renderer) {
 void ResultUI::onAdsForCoin() {
   if (!AdsManager::IsVideoAdsReady(YomobAds::ADS_GOLD_X2)) return;
   _coinAdsPlayed = true;
-  AdsManager::ShowVideoAds(YomobAds::ADS_GOLD_X2, nullptr);
   AdsMark::ResetCounter();
   setAdsAvailable(false);
+  // The doubled coins are the video's reward: they come only when it was watched to its end. Closed
+  // early, the offer is gone for this screen.
+  nw::Handle<ResultUI> self(this);
+  AdsManager::ShowVideoAds(YomobAds::ADS_GOLD_X2, [self](bool complete) {
+    ResultUI* screen = self.Get();
+    if (!complete || !screen) return;
+    GameCounter* counter = GameCounter::CurrentGame(screen->GetWorld());
+    if (!counter) return;
+    const int32_t score = counter->Score();
+    screen->showReward(static_cast<int64_t>(score) * 2, true);
+    if (GameData* account = screen->Account()) {
+      account->Inventory().AddMoney(score);
+      account->SaveInventory(true);
+    }
+    CountingText::Set(screen->_MoneyText.Get(), counter->CurrentMoney(), true);
+  });
   AdsManager::LoadVideoAds();
-  // The coins come at the end of the frame, without waiting for the video to end.
-  ComponentExtension::RunDelayed(
-      this,
-      [this] {
-        GameCounter* counter = GameCounter::CurrentGame(GetWorld());
-        if (!counter) return;
-        const int32_t score = counter->Score();
-        showReward(static_cast<int64_t>(score) * 2, true);
-        if (GameData* account = Account()) {
-          account->Inventory().AddMoney(score);
-          account->SaveInventory(true);
-        }
-        CountingText::Set(_MoneyText.Get(), counter->CurrentMoney(), true);
-      },
-      0, true);
 }
 
 void ResultUI::onPlayback() {

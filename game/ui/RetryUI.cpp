@@ -51,7 +51,12 @@ void RetryUI::UpdateData() {
   showMoney(false);
   const GameCounter* counter = GameCounter::CurrentGame(GetWorld());
   if (nw::ui::Button* video = _AdsRetryButton.Get())
-    video->SetInteractable(counter && counter->CanRetryByAds());
+    video->SetInteractable(counter && counter->CanRetryByAds() && !_videoDeclined);
+}
+
+void RetryUI::DeclineVideo() {
+  _videoDeclined = true;
+  if (nw::ui::Button* video = _AdsRetryButton.Get()) video->SetInteractable(false);
 }
 
 void RetryUI::showMoney(bool animate) {

@@ -41,6 +41,8 @@ class RetryUI : public UIBase {
 
   /// Declines.
   bool OnBack() override;
+  /// The player closed the revive video early: the video revive is not offered again this time.
+  void DeclineVideo();
 
   nw::Handle<nw::ui::Button> _CloseButton;
   nw::Handle<nw::ui::Button> _MoneyRetryButton;
@@ -68,6 +70,8 @@ class RetryUI : public UIBase {
   void onAdsRetry();
   void shake(nw::ui::Button* button);
   void showMoney(bool animate);
+
+  bool _videoDeclined = false;
 };
 
 }  // namespace nightwick

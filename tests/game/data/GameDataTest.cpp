@@ -246,7 +246,7 @@ TEST_F(GameDataTest, BestScoreOnlyRisesAndIsSavedWhenItDoes) {
   EXPECT_EQ(store.GetInt(GameData::KEY_BESTSCORE), 10);
 }
 
-TEST_F(GameDataTest, BonusTimeMovesInSixtyFourSecondSteps) {
+TEST_F(GameDataTest, BonusTimeKeepsItsFloatButCountsRealSeconds) {
   nw::PreferenceStore store;
   store.SetFloat(GameData::KEY_ADS_TIME, 820540800.0f);
   GameData data(store, ClockAt());
@@ -254,16 +254,18 @@ TEST_F(GameDataTest, BonusTimeMovesInSixtyFourSecondSteps) {
   EXPECT_EQ(data.GetLastAdsPlayTime(), 820540800.0f);  // a stored time is kept
   EXPECT_EQ(data.GetTimeSinceLastAdsPlayed(), 0.0f);
   now = kNewYear + std::chrono::seconds(20);
-  EXPECT_EQ(data.GetTimeSinceLastAdsPlayed(), 0.0f);
+  EXPECT_EQ(data.GetTimeSinceLastAdsPlayed(), 20.0f);
   EXPECT_FALSE(data.IsAdsReadyToPlay());
-  now = kNewYear + std::chrono::seconds(40);
-  EXPECT_EQ(data.GetTimeSinceLastAdsPlayed(), 64.0f);
+  now = kNewYear + std::chrono::seconds(40);  // the float clock already reads 64 s here
+  EXPECT_EQ(data.GetTimeSinceLastAdsPlayed(), 40.0f);
+  EXPECT_FALSE(data.IsAdsReadyToPlay());
+  now = kNewYear + std::chrono::seconds(61);
   EXPECT_TRUE(data.IsAdsReadyToPlay());
   data.SetLastAdsPlayed(false);
   EXPECT_EQ(store.GetFloat(GameData::KEY_ADS_TIME), 820540800.0f);  // not saved
   EXPECT_FALSE(data.IsAdsReadyToPlay());
   data.SetLastAdsPlayed(true);
-  EXPECT_EQ(store.GetFloat(GameData::KEY_ADS_TIME), 820540864.0f);
+  EXPECT_EQ(store.GetFloat(GameData::KEY_ADS_TIME), 820540864.0f);  // 820540861 rounded up
 }
 
 TEST_F(GameDataTest, ResetGivesOneNewHeroAndAnEmptyHistory) {

@@ -44,8 +44,9 @@ class TestAds : public nightwick::NoAdsProvider {
   bool IsInterstitialReady() override { return interstitial; }
   bool IsVideoReady(const std::string& adId) override { return videos.count(adId) > 0; }
   void ShowInterstitial() override { trace_->push_back("ads.ShowInterstitial"); }
-  void ShowVideoAds(const std::string& adId, std::function<void(bool)>) override {
+  void ShowVideoAds(const std::string& adId, std::function<void(bool)> done) override {
     trace_->push_back("ads.ShowVideo " + adId);
+    videoDone = std::move(done);
   }
   void LoadVideoAds() override { trace_->push_back("ads.LoadVideoAds"); }
   void ShowBanner() override { trace_->push_back("ads.ShowBanner"); }
@@ -53,6 +54,7 @@ class TestAds : public nightwick::NoAdsProvider {
 
   bool interstitial = false;
   std::set<std::string> videos;
+  std::function<void(bool)> videoDone;  ///< how the last video ended, for the test to tell
 
  private:
   apptest::Trace trace_;
@@ -252,7 +254,7 @@ TEST_F(RunScreensTest, RevivingByCoinsPaysTheRevivesAfterTheOfferHidesAndRunsOnR
   EXPECT_EQ(Account().Inventory().Money, 510) << "the score banked once";
 }
 
-TEST_F(RunScreensTest, AnUnaffordableCoinReviveShakesAndTheVideoReviveOwesTheVideo) {
+TEST_F(RunScreensTest, AnUnaffordableCoinReviveShakesAndTheVideoRevivesOnlyWhenWatched) {
   ASSERT_NE(StartRun(0), nullptr);
   adsProvider->videos = {YomobAds::ADS_REVIVE};
   Die();
@@ -269,19 +271,44 @@ TEST_F(RunScreensTest, AnUnaffordableCoinReviveShakesAndTheVideoReviveOwesTheVid
 
   trace->clear();
   offer->_AdsRetryButton->Click();
-  EXPECT_TRUE(Counter()->ShouldPlayRewardedAds());
+  EXPECT_EQ(Count("ads.ShowVideo " + std::string(YomobAds::ADS_REVIVE)), 1u) << "the video comes first";
+  ASSERT_TRUE(adsProvider->videoDone);
+  Settle();
+  EXPECT_EQ(run->CurrentPopUI(), offer) << "no revive before the video has ended";
+  EXPECT_EQ(Counter()->RetryCount(), 0);
+  adsProvider->videoDone(true);
+  EXPECT_FALSE(Counter()->ShouldPlayRewardedAds()) << "watched: nothing owed";
   EXPECT_FALSE(Counter()->CanRetryByAds());
-  EXPECT_EQ(Count("ads.ShowVideo " + std::string(YomobAds::ADS_REVIVE)), 0u) << "the video waits for the end";
   Settle();
   WaitForRevive();
   EXPECT_EQ(TimeScale(), 1);
 
   nightwick::AdsMark::SetCounter(3);
+  trace->clear();
   Die();
   ASSERT_EQ(run->CurrentPopUI(), Result());
-  EXPECT_EQ(Count("ads.ShowVideo " + std::string(YomobAds::ADS_REVIVE)), 1u) << "the owed video";
+  EXPECT_EQ(Count("ads.ShowVideo " + std::string(YomobAds::ADS_REVIVE)), 0u)
+      << "the video was already watched";
   EXPECT_EQ(Count("ads.ShowInterstitial"), 0u);
-  EXPECT_EQ(nightwick::AdsMark::Counter(), 0);
+}
+
+TEST_F(RunScreensTest, AReviveVideoClosedEarlyRevivesNothingAndTheOfferStays) {
+  ASSERT_NE(StartRun(0), nullptr);
+  adsProvider->videos = {YomobAds::ADS_REVIVE};
+  Die();
+  nightwick::RetryUI* offer = Retry();
+  ASSERT_NE(offer, nullptr);
+  offer->_AdsRetryButton->Click();
+  ASSERT_TRUE(adsProvider->videoDone);
+  adsProvider->videoDone(false);
+  Settle();
+  EXPECT_EQ(run->CurrentPopUI(), offer) << "the offer stays";
+  EXPECT_EQ(Counter()->RetryCount(), 0);
+  EXPECT_EQ(TimeScale(), 0) << "no revive";
+  EXPECT_FALSE(offer->_AdsRetryButton->IsInteractable()) << "not asked for again at this death";
+  trace->clear();
+  offer->_AdsRetryButton->Click();
+  EXPECT_EQ(Count("ads.ShowVideo " + std::string(YomobAds::ADS_REVIVE)), 0u);
 }
 
 TEST_F(RunScreensTest, DecliningTheOfferFinishesTheRunOnceItHasHidden) {
@@ -344,6 +371,10 @@ TEST_F(RunScreensTest, TheCoinVideoDoublesTheRewardOnceAndOnlyFromTenPoints) {
     EXPECT_EQ(Count("ads.ShowVideo " + std::string(YomobAds::ADS_GOLD_X2)), 1u);
     EXPECT_EQ(Count("ads.LoadVideoAds"), 1u);
     EXPECT_FALSE(result->AdsAvailable());
+    Settle();
+    EXPECT_EQ(Account().Inventory().Money, 10) << "nothing before the video has been watched";
+    ASSERT_TRUE(adsProvider->videoDone);
+    adsProvider->videoDone(true);
     Settle();
     EXPECT_EQ(TextOf(result->_CoinRewardText), "+20 Coins");
     EXPECT_EQ(Account().Inventory().Money, 20) << "the score once more, on top of the banked one";
