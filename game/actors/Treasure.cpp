@@ -30,6 +30,7 @@ void Treasure::killedByHero(HeroActor* hero) {
   Actor* actor = factory ? factory->CreateActor(_ActorToSpawn) : nullptr;  // the factory logs a missing kind
   auto* mob = dynamic_cast<MobActor*>(actor);
   if (!mob) return;  // anything else stays as the factory made it
+  nw::Log::Info("Treasure: releases {0}", ActorTypeName(_ActorToSpawn));
   const nw::GameObject* at = _SpawnPosition.Get();
   mob->Object().SetPosition(at ? at->Position() : Object().Position());
   mob->StartFollowHero(hero, mob->DelayMove());

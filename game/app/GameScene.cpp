@@ -3,6 +3,7 @@
 #include "nw/platform/Platform.h"
 
 #include "actors/ActorFactory.h"
+#include "actors/DebugBossKeys.h"
 #include "actors/DebugShadowKeys.h"
 #include "actors/GameCounter.h"
 #include "actors/HeroActor.h"
@@ -134,8 +135,10 @@ void GameScene::onStartScene() {
   }
   startRecording();
 
-  if (const LaunchOptions* options = GetEngine().Get<LaunchOptions>(); options && options->debugKeys)
+  if (const LaunchOptions* options = GetEngine().Get<LaunchOptions>(); options && options->debugKeys) {
     if (!Object().GetComponent<DebugShadowKeys>()) Object().AddComponent<DebugShadowKeys>();
+    if (!Object().GetComponent<DebugBossKeys>()) Object().AddComponent<DebugBossKeys>();
+  }
 }
 
 void GameScene::initBGM() {

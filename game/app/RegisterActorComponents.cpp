@@ -9,7 +9,10 @@
 #include "actors/BatMoveBehaviour.h"
 #include "actors/BonusGoldActor.h"
 #include "actors/BonusTreasureActor.h"
+#include "actors/CurseActor.h"
+#include "actors/DebugBossKeys.h"
 #include "actors/DebugShadowKeys.h"
+#include "actors/FlyMob.h"
 #include "actors/MinionActor.h"
 #include "actors/MinionMoveBehaviour.h"
 #include "actors/MobActor.h"
@@ -21,7 +24,15 @@
 #include "actors/PowerupActor.h"
 #include "actors/ShadowActor.h"
 #include "actors/ShadowKillerPickup.h"
+#include "actors/Skill.h"
+#include "actors/SpeedCurseSkill.h"
 #include "actors/StateRecorder.h"
+#include "actors/SummonBat.h"
+#include "actors/SummonFireTrap.h"
+#include "actors/SummonLaser.h"
+#include "actors/SummonObstacle.h"
+#include "actors/SummonSkill.h"
+#include "actors/SummonSkillBehaviour.h"
 #include "actors/Treasure.h"
 #include "framework/ObjectPool.h"
 #include "framework/ShakeAction.h"
@@ -44,8 +55,19 @@ void RegisterActorComponents(nw::ComponentRegistry& registry) {
   registry.Register<ObstacleDropBehaviour, MinionMoveBehaviour>("ObstacleDropBehaviour");
   registry.Register<PatrolBehaviour, MinionMoveBehaviour>("PatrolBehaviour");
   registry.Register<MobGroup>("MobGroup");
+  registry.Register<FlyMob, MobActor>("FlyMob");
+  registry.Register<CurseActor, MinionActor>("CurseActor");
+  registry.Register<Skill>("Skill");
+  registry.Register<SpeedCurseSkill, Skill>("SpeedCurseSkill");
+  registry.Register<SummonSkill, Skill>("SummonSkill");
+  registry.Register<SummonSkillBehaviour>("SummonSkillBehaviour");
+  registry.Register<SummonBat, SummonSkillBehaviour>("SummonBat");
+  registry.Register<SummonLaser, SummonSkillBehaviour>("SummonLaser");
+  registry.Register<SummonFireTrap, SummonSkillBehaviour>("SummonFireTrap");
+  registry.Register<SummonObstacle, SummonSkillBehaviour>("SummonObstacle");
   registry.Register<StateRecorder>("StateRecorder");
   registry.Register<DebugShadowKeys>("DebugShadowKeys");
+  registry.Register<DebugBossKeys>("DebugBossKeys");
   registry.Register<BasePickupActor, Actor>("BasePickupActor");
   registry.Register<PickupActor, BasePickupActor>("PickupActor");
   registry.Register<BonusGoldActor, PickupActor>("BonusGoldActor");

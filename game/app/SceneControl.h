@@ -8,13 +8,14 @@
 
 #include "audio/SoundEnum.h"
 #include "framework/LumEventObserver.h"
+#include "framework/SceneMusic.h"
 #include "nw/core/Component.h"
 #include "nw/core/Fields.h"
 
 namespace nightwick {
 
 /// A scene controller; see the top of this file.
-class SceneControl : public nw::Component, public ILumEventObserverEx {
+class SceneControl : public nw::Component, public ILumEventObserverEx, public SceneMusic {
  public:
   /// The scene name of the base class (derived controllers have their own).
   static constexpr const char* SceneName = "";
@@ -40,6 +41,8 @@ class SceneControl : public nw::Component, public ILumEventObserverEx {
   /// Index into the music list of the special (boss) music; -1 for a random entry.
   int32_t SpecialBGM() const { return _specialBGM; }
   void SetSpecialBGM(int32_t index) { _specialBGM = index; }
+  /// PlayBGM(SpecialBGM()): a boss is out.
+  void PlaySpecialBGM() override { PlayBGM(_specialBGM); }
 
   /// Becomes the application's active scene and registers its interested events.
   void OnEnable() override;
