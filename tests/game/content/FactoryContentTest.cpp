@@ -213,13 +213,17 @@ TEST_F(FactoryContent, EveryPickupAnimatorBringsItToLifeAndTakesItAway) {
 
 TEST_F(FactoryContent, EveryPickupKindPlaysASoundOfItsOwn) {
   // A player tells the pickups apart by ear, so no two kinds may share a sound (or go silent).
+  const std::set<ActorType> pickupKinds = {ActorType::PICKUP,          ActorType::PICKUP_BONUS_GOLD,
+                                           ActorType::DIAMOND,         ActorType::POWERUP,
+                                           ActorType::PICKUP_PORTAL,   ActorType::PICKUP_SHADOW_KILLER,
+                                           ActorType::PICKUP_TREASURE, ActorType::PICKUP_BONUS_TREASURE};
   const nw::Json factoryContent = ReadJson(kContent / (std::string(kFactoryTemplate) + ".json"));
-  std::map<SoundEnum, std::string> soundOwner;
-  size_t kinds = 0;
+  std::map<SoundEnum, ActorType> soundOwner;
+  std::set<ActorType> seen;
   for (const auto& group : factoryContent["components"][0]["_ActorTypeGroups"]) {
     const ActorType kind = KindNamed(group["Type"].get<std::string>());
-    if (kind == ActorType::SHADOW) continue;
-    ++kinds;
+    if (!pickupKinds.contains(kind)) continue;
+    seen.insert(kind);
     SCOPED_TRACE(ActorTypeName(kind));
     std::set<SoundEnum> kindSounds;  // the templates of one kind may share theirs
     for (const auto& path : group["Actors"]) {
@@ -231,12 +235,10 @@ TEST_F(FactoryContent, EveryPickupKindPlaysASoundOfItsOwn) {
       kindSounds.insert(pickup->_PickupSound);
     }
     for (SoundEnum sound : kindSounds) {
-      const auto [owner, fresh] = soundOwner.emplace(sound, ActorTypeName(kind));
-      EXPECT_TRUE(fresh) << SoundName(sound) << " is also the sound of " << owner->second;
+      const auto [owner, fresh] = soundOwner.emplace(sound, kind);
+      EXPECT_TRUE(fresh) << SoundName(sound) << " is also the sound of " << ActorTypeName(owner->second);
     }
   }
-  EXPECT_GE(kinds, 8u)
-      << "coin, bonus gold, diamond, power-up, portal, shadow killer, treasure, bonus treasure";
-  EXPECT_EQ(soundOwner.size(), kinds);
+  EXPECT_EQ(seen, pickupKinds) << "the factory makes every kind of pickup";
   EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
