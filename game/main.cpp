@@ -1,5 +1,6 @@
 // Nightwick: `nightwick save ...` runs the save tool; anything else runs the game.
 #include <charconv>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -9,10 +10,13 @@
 #include "app/GameScene.h"
 #include "app/LaunchOptions.h"
 #include "app/RegisterGameComponents.h"
+#include "app/ReplayDriver.h"
+#include "app/ReplayExport.h"
 #include "data/GameIdentity.h"
 #include "nw/core/Content.h"
 #include "nw/core/Engine.h"
 #include "nw/runner/Runner.h"
+#include "services/RecordingLibrary.h"
 #include "stage/LevelFile.h"
 #include "tools/SaveTool.h"
 
@@ -22,8 +26,24 @@ namespace {
 struct GameOptions {
   nightwick::LaunchOptions launch;
   std::optional<std::pair<std::string, nightwick::LevelLayout>>
-      levelFile;  ///< --level-file, read and checked
+      levelFile;                               ///< --level-file, read and checked
+  std::optional<nightwick::Recording> replay;  ///< --replay, read and checked
+  std::string replayFile;
+  std::string exportTo;  ///< `replay export`: the video to write
 };
+
+constexpr const char* REPLAY_USAGE =
+    "usage: nightwick replay export FILE OUT.webm [--data-dir DIR]\n"
+    "  plays the recording FILE headless and writes it as a WebM video (VP8 and Vorbis) with its sound\n";
+
+/// One line on how a playback ended.
+std::string Describe(const nightwick::ReplayDriver::Outcome& o) {
+  char text[256];
+  std::snprintf(text, sizeof text, "replay: %s; %llu steps, score %d, hero at (%.4f, %.4f)",
+                o.message.c_str(), static_cast<unsigned long long>(o.steps), o.state.score, o.state.heroX,
+                o.state.heroY);
+  return text;
+}
 
 /// Stages the game scene sets up (the "_SceneSetups" of its GameScene component), 0 when unknown.
 size_t StageCount(nw::Content& content) {
@@ -63,6 +83,27 @@ int ParseGameOption(std::string_view arg, const std::function<std::optional<std:
                     std::string& error, GameOptions& options, nw::Content& content) {
   if (arg == "--debug-keys") {
     options.launch.debugKeys = true;
+    return 1;
+  }
+  if (arg == "--replay") {
+    const auto path = value();
+    if (!path || path->empty()) {
+      error = "--replay needs the path of a recording";
+      return -1;
+    }
+    std::string why;
+    options.replay = nightwick::RecordingLibrary::Load(*path, why);
+    if (!options.replay) {
+      error = "--replay " + why;
+      return -1;
+    }
+    const std::string mismatch =
+        options.replay->Mismatch(NW_VERSION, nightwick::HashContentFolder(content.ContentDir()));
+    if (!mismatch.empty()) {
+      error = "--replay " + *path + ": cannot be played: " + mismatch;
+      return -1;
+    }
+    options.replayFile = *path;
     return 1;
   }
   if (arg == "--level-file") {
@@ -109,6 +150,22 @@ int main(int argc, char** argv) {
   }
 
   GameOptions options;
+  // `nightwick replay export FILE OUT` is a headless `--replay FILE` that writes what it shows.
+  std::vector<std::string> replayArgs;
+  std::vector<char*> replayArgv;
+  if (argc > 1 && std::string(argv[1]) == "replay") {
+    if (argc < 5 || std::string(argv[2]) != "export") {
+      std::cerr << REPLAY_USAGE;
+      return argc > 2 && (std::string(argv[2]) == "--help" || std::string(argv[2]) == "-h") ? 0 : 2;
+    }
+    options.exportTo = argv[4];
+    replayArgs = {argv[0], "--headless", "--replay", argv[3]};
+    for (int i = 5; i < argc; ++i) replayArgs.emplace_back(argv[i]);
+    for (std::string& a : replayArgs) replayArgv.push_back(a.data());
+    replayArgv.push_back(nullptr);
+    argc = static_cast<int>(replayArgs.size());
+    argv = replayArgv.data();
+  }
   nw::GameHooks hooks;
   hooks.identity = nightwick::GameIdentity();
   // The content the runner will find, for the checks of --level.
@@ -124,14 +181,40 @@ int main(int argc, char** argv) {
       "\nGame options:\n"
       "  --level N              start a run at level N right after start-up\n"
       "  --level-file PATH      play the Tiled map at PATH (JSON) as the level (at level N, or 0)\n"
+      "  --replay FILE          play a recorded run (kept in the data folder's replays/) and quit;\n"
+      "                         stops with a message where the run goes otherwise than recorded\n"
       "  --debug-keys           development keys in a run: F5 places a shadow at the hero, F6 removes\n"
       "                         the newest shadow, F7 switches the hero's invincibility; everywhere\n"
       "                         F8 shows the frame rate, touch and accelerometer overlay, F9 draws 500\n"
       "                         sprites for a second\n"
+      "\nReplays:\n"
+      "  nightwick replay export FILE OUT.webm [--data-dir DIR]   write a recording as a video\n"
       "\nSave tool:\n"
       "  nightwick save show | export FILE | import FILE [--data-dir DIR]   (nightwick save --help)\n";
   hooks.firstScene = "Home";
-  hooks.onEngineReady = [&options](nw::Engine& engine, const nw::RunOptions&) {
+  std::optional<nightwick::ReplayDriver::Outcome> replayed;
+  hooks.onEngineReady = [&options, &replayed](nw::Engine& engine, const nw::RunOptions&) {
+    nightwick::ReplayDriver& replays = nightwick::ReplayDriver::Install(engine, NW_VERSION);
+    if (options.replay) {
+      replays.PlayOnStart(std::move(*options.replay));
+      nightwick::ReplayExport* video =
+          options.exportTo.empty()
+              ? nullptr
+              : &engine.AddModule(std::make_unique<nightwick::ReplayExport>(engine, options.exportTo));
+      replays.SetEndListener(
+          [&replayed, &engine, &options, video](const nightwick::ReplayDriver::Outcome& outcome) {
+            std::cout << Describe(outcome) << std::endl;
+            replayed = outcome;
+            std::string error;
+            if (video && !video->Finish(error)) {
+              std::cerr << "nightwick: replay export " << options.exportTo << ": " << error << std::endl;
+              replayed->matched = false;
+            } else if (video) {
+              std::printf("replay export: wrote %s (%.2f s)\n", options.exportTo.c_str(), video->Seconds());
+            }
+            engine.Quit();
+          });
+    }
     nightwick::LaunchOptions launch = options.launch;
     if (options.levelFile) {
       if (!launch.startLevel) launch.startLevel = 0;
@@ -140,5 +223,7 @@ int main(int argc, char** argv) {
     }
     engine.AddModule(std::make_unique<nightwick::LaunchOptions>(launch));
   };
-  return nw::RunGame(argc, argv, hooks);
+  const int code = nw::RunGame(argc, argv, hooks);
+  if (code == 0 && options.replay && (!replayed || !replayed->matched)) return 1;
+  return code;
 }

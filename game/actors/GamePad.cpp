@@ -96,7 +96,10 @@ void GamePad::OnFixedUpdate() {
   SetCommand(COMMAND_TYPE::MOVE, 0);
   SetCommand(COMMAND_TYPE::JUMP, 0);
 
-  if (const nw::Input* input = GetEngine().Get<nw::Input>()) {
+  if (_replayInput) {
+    SetCommand(COMMAND_TYPE::MOVE, _replayInput->move);
+    if (_replayInput->jump) ++_jumpCounter;
+  } else if (const nw::Input* input = GetEngine().Get<nw::Input>()) {
     const bool phone = input->IsPhoneOrTablet();
     if (!phone) {
       if (ActionHeld(*input, GameAction::LEFT))
@@ -120,6 +123,7 @@ void GamePad::OnFixedUpdate() {
     }
     updateButtonsShown(*input);
   }
+  _stepInput = {static_cast<int8_t>(Sign(GetCommand(COMMAND_TYPE::MOVE))), _jumpCounter > 0};
 
   if (_jumpCounter <= 0) {
     SetCommand(COMMAND_TYPE::JUMP, 0);

@@ -7,7 +7,9 @@
 // Keys and the controller's jump button follow the bindings of the settings, read every step so a change
 // takes effect at once. One press of the jump input yields at most one jump: the hero consumes it, and the
 // next jump needs a new press.
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -30,6 +32,13 @@ namespace nightwick {
 /// Input to commands; see the file comment.
 class GamePad : public nw::Component {
  public:
+  /// What the devices gave one physics step, before it became commands: all a replay needs of input.
+  struct PadInput {
+    int8_t move = 0;    ///< -1 left, 0 none, +1 right
+    bool jump = false;  ///< the jump input is held
+    bool operator==(const PadInput&) const = default;
+  };
+
   /// The commands the pad offers.
   enum class COMMAND_TYPE : int32_t {
     MOVE = 0,  ///< -1 left, 0 none, +1 right
@@ -46,6 +55,11 @@ class GamePad : public nw::Component {
   void SetCommand(COMMAND_TYPE cmd, float value) { _commands[cmd] = value; }
   /// Marks the jump of the current press as used; JUMP stays 0 until the input is released and pressed again.
   void ConsumeJumpCmd() { _jumpCmdFired = true; }
+
+  /// Replay playback: every step takes this input instead of the devices' until it is cleared (nullopt).
+  void SetReplayInput(std::optional<PadInput> input) { _replayInput = input; }
+  /// The input of the last step (from the devices or the replay).
+  PadInput StepInput() const { return _stepInput; }
 
   /// Seconds the jump input has been held in the current press.
   float JumpPressTime() const { return _jumpPressTime; }
@@ -93,6 +107,8 @@ class GamePad : public nw::Component {
   nw::Rect _jumpButtonBounds;
   bool _buttonsShown = false;
   bool _mouseInUse = false;
+  std::optional<PadInput> _replayInput;
+  PadInput _stepInput;
 };
 
 /// Content names of the commands ("MOVE", "JUMP", "DASH").

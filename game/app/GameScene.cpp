@@ -11,6 +11,7 @@
 #include "app/GameAppCommands.h"
 #include "app/GameApplication.h"
 #include "app/LaunchOptions.h"
+#include "app/ReplayDriver.h"
 #include "app/UIEvents.h"
 #include "audio/AudioController.h"
 #include "framework/ComponentExtension.h"
@@ -77,6 +78,16 @@ void GameScene::OnCreate() {
   SceneControl::OnCreate();
   // Every run counts from a fresh counter; a scene that places none gets one here.
   if (!Object().GetComponent<GameCounter>()) Object().AddComponent<GameCounter>();
+  // The run's random seed, before anything of the run draws from it (a playback's is the recording's).
+  if (ReplayDriver* replay = ReplayDriver::Of(GetEngine())) {
+    GameApplication* app = GameApplication::Instance(GetWorld());
+    replay->BeginRun(app ? app->SelectLevel() : 0, app ? app->CurrentAccount().Inventory().HeroInBattle : 0);
+  }
+}
+
+bool GameScene::playback() {
+  const ReplayDriver* replay = ReplayDriver::Of(GetEngine());
+  return replay && replay->PlaybackRecording();
 }
 
 void GameScene::OnEnable() {
@@ -90,6 +101,7 @@ void GameScene::OnEnable() {
 }
 
 void GameScene::OnDisable() {
+  if (ReplayDriver* replay = ReplayDriver::Of(GetEngine())) replay->EndRun();
   _focusListener.Disconnect();
   SceneControl::OnDisable();
 }
@@ -112,8 +124,9 @@ void GameScene::onStartScene() {
   const int32_t level = app ? app->SelectLevel() : 0;
   if (GameCounter* counter = GameCounter::CurrentGame(GetWorld())) {
     counter->SetCurrentLevel(level);
-    // The counter banks the run and pays retries from the saved data it cannot reach itself.
-    if (app) counter->SetAccount(&app->CurrentAccount());
+    // The counter banks the run and pays retries from the saved data it cannot reach itself; a
+    // playback has none, so it banks nothing.
+    if (app && !playback()) counter->SetAccount(&app->CurrentAccount());
   }
 
   const StageChoice stage = ChooseStage(level, _activeSceneIndex);
@@ -176,9 +189,13 @@ void GameScene::createHero() {
     if (hero) {
       if (const nw::GameObject* marker = _HeroPosition.Get()) hero->SetPosition(marker->Position());
       _hero = nw::Handle<HeroActor>(hero->GetComponent<HeroActor>());
-      if (HeroActor* actor = _hero.Get())
-        if (GameApplication* app = GameApplication::Instance(GetWorld()))
+      if (HeroActor* actor = _hero.Get()) {
+        const ReplayDriver* replay = ReplayDriver::Of(GetEngine());
+        if (const auto recorded = replay ? replay->PlaybackHero() : std::nullopt)
+          actor->SetHeroInBattle(*recorded);
+        else if (GameApplication* app = GameApplication::Instance(GetWorld()))
           actor->SetHeroInBattle(app->CurrentAccount().Inventory().HeroInBattle);
+      }
       hero->SetActive(true);
     }
   }
@@ -293,6 +310,16 @@ bool GameScene::OnEvent(ILumEvent& event) {
 }
 
 void GameScene::onHeroDeadDone() {
+  if (ReplayDriver* replay = ReplayDriver::Of(GetEngine()); replay && replay->PlaybackRecording()) {
+    // A playback takes the revives the recording took, without an offer and without paying.
+    if (replay->PlaybackRevive()) {
+      if (GameCounter* counter = GameCounter::CurrentGame(GetWorld())) counter->RetryByAds();
+      if (HeroActor* hero = Hero()) hero->Revive();
+    } else {
+      replay->RunOver();
+    }
+    return;
+  }
   // One revive per run, when coins or a video can pay for it.
   const GameCounter* counter = GameCounter::CurrentGame(GetWorld());
   if (counter && counter->RetryCount() <= 0 && (counter->CanRetryByMoney() || counter->CanRetryByAds()) &&
@@ -342,7 +369,8 @@ void GameScene::onReviveVideoDone(bool complete) {
   reviveAfterRetry(false);
 }
 
-void GameScene::reviveAfterRetry(bool) {
+void GameScene::reviveAfterRetry(bool byMoney) {
+  if (ReplayDriver* replay = ReplayDriver::Of(GetEngine())) replay->NoteRevive(byMoney);
   ResumeSaveRecordState();
   _currentPopUI.Reset();
   // Time stays stopped until the hero's revive is done.

@@ -1,6 +1,8 @@
 #include "framework/ShakeAction.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "nw/core/Engine.h"
 
@@ -31,6 +33,8 @@ ShakeAction* ShakeAction::ShakeObject(nw::GameObject* target, float xDelta, floa
 }
 
 void ShakeAction::begin() {
+  // Seeded from the game clock, which a replayed run repeats.
+  _jitter.Seed(std::bit_cast<uint64_t>(GetTime().GameTime()));
   _playTime = 0;
   _isBegin = true;
   _currentDelta = {};
@@ -52,7 +56,7 @@ void ShakeAction::StopShake(bool destroyAction) {
 }
 
 void ShakeAction::shakeStep(float t) {
-  nw::Random& rng = GetEngine().Rng();
+  nw::Random& rng = _jitter;
   const int i = rng.Range(-10, 10), j = rng.Range(-10, 10), k = rng.Range(-10, 10);
   const nw::Vec3 step =
       nw::Vec3(_deltaSize.x * i * 0.1f, _deltaSize.y * j * 0.1f, _deltaSize.z * k * 0.1f) * t;

@@ -3,6 +3,7 @@
 // a number of times. Runs on game time, so it stands still while the game is paused.
 #include "nw/core/Component.h"
 #include "nw/core/Math.h"
+#include "nw/core/Random.h"
 
 namespace nw {
 class GameObject;
@@ -48,6 +49,9 @@ class ShakeAction : public nw::Component {
   float _playTime = 0;
   nw::Vec3 _recoverSpeed{};
   bool _recoverStarted = false;
+  /// The jitter's draws: they come at frames, and the run's own random source must see the same draws
+  /// however the frames fell (a replay re-simulates the run from its draws).
+  nw::Random _jitter;
   bool _isBegin = true;
   int _repeat = 1;
   bool _destroyOnDone = true;

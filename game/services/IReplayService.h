@@ -1,16 +1,23 @@
 #pragma once
-// What a platform screen recorder offers the game. No platform of this build has one.
+// What a screen recorder offers the game. The game brings its own (ReplayRecorder, over the run's input);
+// a platform may bring another.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
+
+namespace nw {
+class Texture;
+}
 
 namespace nightwick {
 
 /// What a recording is labelled with: a text or a number per key.
 using ReplayMetadata = std::map<std::string, std::variant<std::string, int32_t>>;
 
-/// A platform screen recorder.
+/// A screen recorder.
 class IReplayService {
  public:
   virtual ~IReplayService() = default;
@@ -38,6 +45,14 @@ class IReplayService {
   virtual bool IsPaused() const = 0;
   /// Opens the platform's recording screen.
   virtual void ShowService() = 0;
+  /// Where the recorder puts its thumbnail of the recording.
+  virtual void SetThumbnailTargetTexture(std::shared_ptr<nw::Texture> texture) { (void)texture; }
+  /// Called with the thumbnail and whether one was taken.
+  using ThumbnailCallback = std::function<void(std::shared_ptr<nw::Texture>, bool)>;
+  /// Takes a thumbnail of the recording; a recorder without thumbnails answers (nullptr, false).
+  virtual void TakeThumbnail(ThumbnailCallback callback) {
+    if (callback) callback(nullptr, false);
+  }
 };
 
 }  // namespace nightwick

@@ -68,5 +68,13 @@ void ReplayService::SetMaxLengthSeconds(int32_t seconds) {
 void ReplayService::ShowService() {
   if (_service) _service->ShowService();
 }
+void ReplayService::SetThumbnailTargetTexture(std::shared_ptr<nw::Texture> texture) {
+  if (_service) _service->SetThumbnailTargetTexture(std::move(texture));
+}
+void ReplayService::TakeThumbnail(ThumbnailCallback callback) {
+  if (!_service) return;
+  nw::Log::Info("Take Thumbnail");
+  _service->TakeThumbnail(std::move(callback));
+}
 
 }  // namespace nightwick

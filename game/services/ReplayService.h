@@ -1,7 +1,7 @@
 #pragma once
-// The game's facade over an optional platform screen recorder. Without a recorder (every platform this
-// build runs on) each query answers false and each request does nothing, and the game runs without
-// replays.
+// The game's facade over an optional screen recorder. Without a recorder each query answers false and
+// each request does nothing, and the game runs without replays; the game registers its own
+// (ReplayRecorder) at start-up.
 #include <memory>
 #include <string>
 
@@ -56,6 +56,11 @@ class ReplayService : public ISingleton, public IReplayService {
   bool IsRecording() const override { return _service && _service->IsRecording(); }
   bool IsPaused() const override { return _service && _service->IsPaused(); }
   void ShowService() override;
+  void SetThumbnailTargetTexture(std::shared_ptr<nw::Texture> texture) override;
+  /// Logs "Take Thumbnail" and asks the recorder; nothing without one.
+  void TakeThumbnail(ThumbnailCallback callback) override;
+  /// The installed recorder, or nullptr.
+  IReplayService* Service() const { return _service.get(); }
 
  private:
   std::unique_ptr<IReplayService> _service;

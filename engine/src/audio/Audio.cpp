@@ -97,8 +97,14 @@ VoiceId Audio::Play(const std::string& path, const PlaySettings& settings) {
   v.clip = clip;
   v.settings = settings;
   v.paused = false;
+  v.path = path;
   if (settings.music) music_ = id;
   return id;
+}
+
+void Audio::ForEachVoice(const std::function<void(const VoiceView&)>& visit) const {
+  for (const Voice& v : voices_)
+    if (v.live) visit({v.id, v.path, Gain(v), v.settings.loop, v.settings.music, v.paused || paused_});
 }
 
 void Audio::Release(Voice& v) {

@@ -17,7 +17,6 @@ int Time::BeginFrame(double realSeconds) {
   unscaledDeltaTime_ = static_cast<float>(realSeconds);
   deltaTime_ = static_cast<float>(realSeconds * timeScale_);
   realTime_ += realSeconds;
-  gameTime_ += deltaTime_;
   accumulator_ += deltaTime_;
   // A tiny epsilon keeps 0.02 s worth of 1/60 frames from losing a step to rounding.
   // Counted in double: a stall of years would overflow an int.
@@ -30,6 +29,8 @@ int Time::BeginFrame(double realSeconds) {
     accumulator_ -= steps * static_cast<double>(fixedDeltaTime_);
     if (accumulator_ < 0) accumulator_ = 0;
   }
+  if (stepLocked_) deltaTime_ = static_cast<float>(steps * static_cast<double>(fixedDeltaTime_));
+  gameTime_ += deltaTime_;
   return steps;
 }
 

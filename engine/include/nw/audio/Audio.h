@@ -6,6 +6,7 @@
 // silent one when no audio device can be opened.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -108,6 +109,18 @@ class Audio : public Module {
   /// The master volume, 0..1.
   float MasterVolume() const { return masterVolume_; }
 
+  /// A live voice as seen by code that mixes the sound itself (a video of a run).
+  struct VoiceView {
+    VoiceId id;
+    const std::string& path;  ///< the clip's asset path
+    float gain;               ///< 0..1, volume, mutes and master volume applied
+    bool loop;
+    bool music;
+    bool paused;  ///< by SetVoicePaused or the global pause
+  };
+  /// Calls `visit` with every live voice, in slot order.
+  void ForEachVoice(const std::function<void(const VoiceView&)>& visit) const;
+
   /// Forgets voices that ended.
   void BeginFrame(Engine& engine) override;
 
@@ -122,6 +135,7 @@ class Audio : public Module {
     audio::BackendClip* clip = nullptr;
     PlaySettings settings;
     bool paused = false;  // paused by SetVoicePaused
+    std::string path;
   };
   audio::BackendClip* FindOrLoad(const std::string& path);
   Voice* Live(VoiceId id);

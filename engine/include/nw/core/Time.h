@@ -30,6 +30,11 @@ class Time {
   int MaxStepsPerFrame() const { return maxStepsPerFrame_; }
   void SetMaxStepsPerFrame(int n) { maxStepsPerFrame_ = n < 1 ? 1 : n; }
   bool InFixedStep() const { return inFixedStep_; }
+  /// Step-locked game time: a frame's scaled time is the physics steps it runs times the step (0 in a
+  /// frame without a step), so everything timed in game time (routines, tweens, animators) advances in
+  /// whole steps and a run depends on its steps alone, never on how long frames took.
+  void SetStepLockedGameTime(bool on) { stepLocked_ = on; }
+  bool StepLockedGameTime() const { return stepLocked_; }
 
   // ---- Driven by the Engine ----
   /// Starts a frame of `realSeconds`; returns the number of physics steps to run.
@@ -49,6 +54,7 @@ class Time {
   int maxStepsPerFrame_ = 5;
   bool inFixedStep_ = false;
   bool begun_ = false;
+  bool stepLocked_ = false;
 };
 
 }  // namespace nw

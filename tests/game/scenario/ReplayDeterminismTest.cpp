@@ -1,0 +1,195 @@
+// A run recorded from scripted input and played back from its recording alone, in a fresh engine seeded
+// otherwise: every one of 3,000 steps leaves the hero where the recorded run left it, with the same score;
+// and a recording altered at one step is stopped with a message where the run goes otherwise.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "actors/GameCounter.h"
+#include "actors/HeroActor.h"
+#include "app/LaunchOptions.h"
+#include "app/ReplayDriver.h"
+#include "data/GameIdentity.h"
+#include "game/app/AppFixture.h"
+#include "nw/core/Engine.h"
+#include "nw/runner/Runner.h"
+#include "runner/EngineModules.h"
+#include "services/ReplayRecorder.h"
+#include "services/ReplayService.h"
+#include "stage/SpriteManager.h"
+
+namespace scenario {
+namespace {
+
+using nightwick::Recording;
+using nightwick::ReplayDriver;
+
+constexpr size_t STEPS = 3000;
+
+void ForgetRunState() {
+  apptest::ForgetProcessState();
+  nightwick::SingletonComponent<nightwick::SpriteManager>::Forget();
+  nightwick::SingletonComponent<nightwick::HeroActor>::Forget();
+  nightwick::SingletonComponent<nightwick::GameCounter>::Forget();
+}
+
+/// Keeps the state every step leaves, as the driver sees it.
+class StepLog : public nw::Module {
+ public:
+  void FixedStep(nw::Engine& engine, float) override {
+    Recording::State s;
+    if (const auto* hero = nightwick::HeroActor::ActiveHero(engine.GetWorld())) {
+      s.heroX = hero->Object().Position().x;
+      s.heroY = hero->Object().Position().y;
+    } else {
+      return;
+    }
+    if (const auto* counter = nightwick::GameCounter::CurrentGame(engine.GetWorld()))
+      s.score = counter->Score();
+    states.push_back(s);
+  }
+  std::vector<Recording::State> states;
+};
+
+/// Runs left and right, jumping now and then, for as many frames as the run needs.
+std::string Script() {
+  std::map<int, std::vector<std::string>> at;
+  for (int f = 10; f < 4200; f += 97) {
+    const char* key = (f / 97) % 3 == 0 ? "A" : "D";
+    at[f].push_back(std::string("key down ") + key);
+    at[f + 60].push_back(std::string("key up ") + key);
+    at[f + 20].push_back("key down Space");
+    at[f + 22 + (f % 7) * 3].push_back("key up Space");
+  }
+  std::string s;
+  for (const auto& [f, events] : at)
+    for (const std::string& e : events) s += std::to_string(f) + " " + e + "\n";
+  return s;
+}
+
+/// An engine as `nightwick --headless` makes it, with the game's replays.
+class ReplayRun : public ::testing::Test {
+ protected:
+  void Start(uint64_t seed, std::optional<int32_t> level, const std::string& script) {
+    Stop();
+    ForgetRunState();
+    nw::EngineConfig cfg;
+    cfg.contentDir = apptest::ContentDir();
+    cfg.assetDir = NW_TEST_ASSET_DIR;
+    cfg.headless = true;
+    cfg.seeded = true;
+    cfg.seed = seed;
+    engine = std::make_unique<nw::Engine>(cfg);
+    nw::RegisterEngineComponents(engine->Registry());
+    nightwick::RegisterGameComponents(engine->Registry());
+    nw::RunOptions opts;
+    opts.headless = true;
+    opts.seed = seed;
+    opts.dataDir = (dir.path / ("data" + std::to_string(seed))).string();
+    std::string error;
+    ready = modules.Create(*engine, opts, nightwick::GameIdentity(), error);
+    ASSERT_TRUE(ready) << error;
+    if (!script.empty()) {
+      ASSERT_TRUE(modules.input->LoadScriptText(script, &error)) << error;
+    }
+    driver = &ReplayDriver::Install(*engine, "test");
+    log = &engine->AddModule(std::make_unique<StepLog>());
+    auto& options = engine->AddModule(std::make_unique<nightwick::LaunchOptions>());
+    options.startLevel = level;
+    ASSERT_TRUE(engine->Scenes().LoadNow("Home", &error)) << error;
+  }
+  void Stop() {
+    if (ready) modules.Shutdown(*engine);
+    ready = false;
+    engine.reset();
+    modules = nw::EngineModules();
+  }
+  void TearDown() override {
+    Stop();
+    ForgetRunState();
+  }
+  /// One frame of 1/60 s, with the hero kept from harm so the run lasts (the same in both runs).
+  void Frame() {
+    engine->Frame(1.0 / 60.0);
+    if (auto* hero = nightwick::HeroActor::ActiveHero(engine->GetWorld())) hero->SetInvincible(true);
+  }
+  nightwick::ReplayRecorder& Recorder() {
+    return *static_cast<nightwick::ReplayRecorder*>(nightwick::ReplayService::Instance().Service());
+  }
+
+  /// Records a scripted run of level 1 until it has STEPS steps; its recording and every step's state.
+  void Record(Recording& rec, std::vector<Recording::State>& states) {
+    Start(1, 1, Script());
+    nightwick::ReplayService& replay = nightwick::ReplayService::Instance();
+    for (int f = 0; f < 20 && !replay.IsRecording(); ++f) Frame();
+    ASSERT_TRUE(replay.IsRecording()) << "the run started recording";
+    replay.SetUnlimitedLength();
+    for (int f = 0; f < 5000 && log->states.size() < STEPS; ++f) Frame();
+    ASSERT_GE(log->states.size(), STEPS);
+    replay.StopRecord();
+    ASSERT_NE(Recorder().Kept(), nullptr);
+    rec = *Recorder().Kept();
+    states = log->states;
+  }
+
+  /// Plays `rec` in a fresh engine seeded otherwise; how it ended.
+  std::optional<ReplayDriver::Outcome> Play(const Recording& rec) {
+    Start(99, std::nullopt, "");
+    std::optional<ReplayDriver::Outcome> outcome;
+    driver->SetEndListener([&outcome](const ReplayDriver::Outcome& o) { outcome = o; });
+    driver->PlayOnStart(rec);
+    for (int f = 0; f < 5000 && !outcome; ++f) Frame();
+    return outcome;
+  }
+
+  apptest::TempDir dir;
+  std::unique_ptr<nw::Engine> engine;
+  nw::EngineModules modules;
+  ReplayDriver* driver = nullptr;
+  StepLog* log = nullptr;
+  bool ready = false;
+};
+
+TEST_F(ReplayRun, APlaybackRepeatsEveryStepOfTheRecordedRun) {
+  Recording rec;
+  std::vector<Recording::State> recorded;
+  Record(rec, recorded);
+  ASSERT_GE(rec.steps.size(), STEPS);
+  EXPECT_LT(rec.Encode().size(), 8000u) << "a few kilobytes a minute";
+  int moves = 0, jumps = 0;
+  for (const Recording::Step& s : rec.steps) moves += s.move != 0, jumps += s.jump;
+  EXPECT_GT(moves, 500) << "the script moved the hero";
+  EXPECT_GT(jumps, 50) << "and jumped";
+
+  const auto outcome = Play(rec);
+  ASSERT_TRUE(outcome.has_value()) << "the playback ended";
+  EXPECT_TRUE(outcome->matched) << outcome->message;
+  EXPECT_EQ(outcome->steps, rec.steps.size());
+  ASSERT_GE(log->states.size(), rec.steps.size());
+  for (size_t i = 0; i < rec.steps.size(); ++i)
+    ASSERT_EQ(log->states[i], recorded[i])
+        << "step " << i << ": hero at (" << log->states[i].heroX << ", " << log->states[i].heroY
+        << "), recorded (" << recorded[i].heroX << ", " << recorded[i].heroY << ")";
+  EXPECT_EQ(outcome->state, rec.final);
+}
+
+TEST_F(ReplayRun, APlaybackThatGoesOtherwiseStopsWithAMessage) {
+  Recording rec;
+  std::vector<Recording::State> recorded;
+  Record(rec, recorded);
+  // For two seconds from step 1000 the hero runs right and jumps instead.
+  for (size_t i = 1000; i < 1100; ++i) rec.steps[i] = {1, true};
+  const auto outcome = Play(rec);
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_FALSE(outcome->matched);
+  EXPECT_NE(outcome->message.find("otherwise than recorded"), std::string::npos) << outcome->message;
+  EXPECT_GT(outcome->steps, 1000u);
+  EXPECT_LE(outcome->steps, 1100u + Recording::CHECK_EVERY) << "stopped at the first checksum after";
+}
+
+}  // namespace
+}  // namespace scenario
