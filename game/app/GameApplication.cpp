@@ -24,6 +24,8 @@
 #include "nw/tween/Tweens.h"
 #include "services/AdsManager.h"
 #include "services/AppLoggerConfigs.h"
+#include "services/AppleGameCenter.h"
+#include "services/LeaderboardService.h"
 #include "services/LumAppLogger.h"
 #include "services/ReplayService.h"
 #include "ui/ScreenStack.h"
@@ -107,7 +109,12 @@ void GameApplication::BeforeEverything() {
   // A window the player made fullscreen in the settings opens fullscreen.
   if (GameConfigs::Fullscreen().value_or(false))
     if (nw::Renderer* renderer = engine.Get<nw::Renderer>()) renderer->SetFullscreen(true);
-  if (keyed) CurrentAccount().load();
+  if (keyed) {
+    CurrentAccount().load();
+    // The local leaderboards, in the same store as the saved data (after the scramble key is set).
+    nw::PreferenceStore* store = engine.Get<nw::PreferenceStore>();
+    AppleGameCenter::SetService(std::make_unique<LeaderboardService>(store ? *store : *_ownStore));
+  }
 }
 
 void GameApplication::startAdsAndAnalytics() {
@@ -159,11 +166,16 @@ void GameApplication::ActivateNextSceneOnLoad(bool allow) {
 void GameApplication::OnUpdate() {
   // The back key closes the screen on top; with nothing left to close, the scene decides (a run
   // pauses, home asks first). A scene that takes nothing from it lets it quit.
-  if (const nw::Input* input = GetEngine().Get<nw::Input>())
+  if (const nw::Input* input = GetEngine().Get<nw::Input>()) {
     if (input->BackPressed() && !ScreenStack::BackUsedThisFrame(GetWorld())) {
       SceneControl* scene = ActiveScene();
       if (!scene || !scene->OnBackKey()) GetEngine().Quit();
     }
+    // F10 with the development keys: the scene's developer screenshot.
+    if (input->KeyPressed(SDL_SCANCODE_F10))
+      if (const LaunchOptions* options = GetEngine().Get<LaunchOptions>(); options && options->debugKeys)
+        if (SceneControl* scene = ActiveScene()) scene->TakeScreenshot();
+  }
 
   if (!_loadOperation) return;
   if (_loadCallback) {
@@ -184,6 +196,7 @@ void GameApplication::OnDestroy() {
   GameAppCommands::UnregisterAll();
   GamePlayCommands::UnregisterAll();
   GameConfigs::Release(GetEngine());
+  AppleGameCenter::SetService(nullptr);  // it keeps the engine's store
   _ownsCommands = false;
 }
 

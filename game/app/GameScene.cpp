@@ -1,5 +1,7 @@
 #include "app/GameScene.h"
 
+#include <ctime>
+
 #include "nw/platform/Platform.h"
 
 #include "actors/ActorFactory.h"
@@ -21,6 +23,7 @@
 #include "nw/core/Log.h"
 #include "nw/tween/Tweens.h"
 #include "services/AdsManager.h"
+#include "services/AppleGameCenter.h"
 #include "services/ReplayService.h"
 #include "ui/GamePlayUI.h"
 #include "ui/RetryUI.h"
@@ -413,6 +416,11 @@ void GameScene::finishGame() {
   if (GameCounter* counter = GameCounter::CurrentGame(GetWorld()); counter && !counter->Finished()) {
     counter->FinishGame();
     ReplayService::Instance().SetTitle(counter->Score(), counter->NewRecord());
+    // Only a run that banked into the saved data is the player's to post (a playback banks nothing).
+    const HeroActor* hero = Hero();
+    if (counter->Account())
+      AppleGameCenter::ReportRun(counter->CurrentLevel(), counter->Score(),
+                                 {hero ? hero->StartHeroId() : -1, static_cast<int64_t>(std::time(nullptr))});
   }
   if (nw::Tweens* tweens = nw::Tweens::Of(GetEngine())) tweens->KillAll(false);
 }

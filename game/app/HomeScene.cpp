@@ -7,6 +7,7 @@
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
 #include "nw/core/Log.h"
+#include "services/LeaderboardService.h"
 #include "ui/GameModeUI.h"
 #include "ui/HomeUI.h"
 #include "ui/QuitUI.h"
@@ -23,7 +24,8 @@ void HomeScene::DescribeFields(nw::FieldTable<HomeScene>& t) {
       .Field("_gameModeUI", &HomeScene::_gameModeUI)
       .Field("_settingsUI", &HomeScene::_settingsUI)
       .Field("_Scenery", &HomeScene::_Scenery)
-      .Field("_quitUI", &HomeScene::_quitUI);
+      .Field("_quitUI", &HomeScene::_quitUI)
+      .Field("_leaderboardUI", &HomeScene::_leaderboardUI);
 }
 
 nw::GameObject* HomeScene::Scenery() const {
@@ -38,14 +40,15 @@ void HomeScene::onStartScene() {
   // The screens read the saved data when they open; it belongs to the application object.
   if (GameApplication* app = GameApplication::Instance(GetWorld()))
     for (const nw::Handle<UIBase>* screen :
-         {&_homeUI, &_activeRankingUI, &_activeShopUI, &_gameModeUI, &_settingsUI})
+         {&_homeUI, &_activeRankingUI, &_activeShopUI, &_gameModeUI, &_settingsUI, &_leaderboardUI})
       if (UIBase* ui = screen->Get()) ui->SetAccount(&app->CurrentAccount());
   UIUtils::OpenPopWindow(_homeUI.Get(), nullptr);
 }
 
 std::vector<std::string> HomeScene::InterestedEvents() const {
-  return {HomeUI::EVENT_SOUND_TOGGLE, GameModeUI::EVENT_PLAY_GAME, HomeUI::EVENT_SHOP, HomeUI::EVENT_RANKING,
-          HomeUI::EVENT_GAME_MODE,    SettingsUI::EVENT_OPEN,      QuitUI::EVENT_QUIT};
+  return {HomeUI::EVENT_SOUND_TOGGLE, GameModeUI::EVENT_PLAY_GAME,   HomeUI::EVENT_SHOP,
+          HomeUI::EVENT_RANKING,      HomeUI::EVENT_GAME_MODE,       SettingsUI::EVENT_OPEN,
+          QuitUI::EVENT_QUIT,         LeaderboardService::EVENT_SHOW};
 }
 
 bool HomeScene::OnEvent(ILumEvent& event) {
@@ -64,6 +67,8 @@ bool HomeScene::OnEvent(ILumEvent& event) {
     openScreen(_gameModeUI, "stage select");
   } else if (name == SettingsUI::EVENT_OPEN) {
     openScreen(_settingsUI, "settings");
+  } else if (name == LeaderboardService::EVENT_SHOW) {
+    openScreen(_leaderboardUI, "leaderboard");
   } else if (name == QuitUI::EVENT_QUIT) {
     GetEngine().Quit();
   }

@@ -13,6 +13,7 @@
 #include "ui/GamePlayUI.h"
 #include "ui/HeroShopItem.h"
 #include "ui/HomeUI.h"
+#include "ui/LeaderboardUI.h"
 #include "ui/LumAutoLocalization.h"
 #include "ui/LumAutoLocalizationText.h"
 #include "ui/PauseGameUI.h"
@@ -40,6 +41,7 @@ void RegisterUIComponents(nw::ComponentRegistry& registry) {
   registry.Register<HomeUI, UIBase>("HomeUI");
   registry.Register<GameModeUI, UIBase>("GameModeUI");
   registry.Register<RankingUI, UIBase>("RankingUI");
+  registry.Register<LeaderboardUI, UIBase>("LeaderboardUI");
   registry.Register<HeroShopItem>("HeroShopItem");
   registry.Register<ShopUI, UIBase>("ShopUI");
   registry.Register<SettingsUI, UIBase>("SettingsUI");

@@ -4,12 +4,17 @@
 #include "audio/AudioController.h"
 #include "framework/LumControlCenter.h"
 #include "nw/core/Engine.h"
+#include "nw/core/Log.h"
+#include "nw/render/Renderer.h"
 #include "services/AdsManager.h"
+#include "stage/Tools.h"
 
 namespace nightwick {
 
 void SceneControl::DescribeFields(nw::FieldTable<SceneControl>& t) {
-  t.Field("_PlayBGMOnLoad", &SceneControl::_PlayBGMOnLoad).Field("_BGMList", &SceneControl::_BGMList);
+  t.Field("_PlayBGMOnLoad", &SceneControl::_PlayBGMOnLoad)
+      .Field("_BGMList", &SceneControl::_BGMList)
+      .Field("_ScreenshotFolder", &SceneControl::_ScreenshotFolder);
 }
 
 void SceneControl::OnEnable() {
@@ -47,6 +52,26 @@ void SceneControl::PlayBGM(int32_t index) {
   if (index >= static_cast<int32_t>(_BGMList.size())) return;
   if (AudioController* audio = AudioController::Instance(GetWorld()))
     audio->PlayMusic(_BGMList[static_cast<size_t>(index)], true, BGM_VOLUME);
+}
+
+std::string SceneControl::ScreenshotName(int width, int height, std::time_t when) {
+  char stamp[32] = "";
+  std::tm local{};
+  if (!localtime_r(&when, &local) || std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local) == 0)
+    stamp[0] = '\0';
+  return "screen_" + std::to_string(width) + "x" + std::to_string(height) + "_" + stamp + ".png";
+}
+
+std::optional<std::filesystem::path> SceneControl::TakeScreenshot() {
+  nw::Renderer* renderer = GetEngine().Get<nw::Renderer>();
+  if (!renderer) {
+    nw::Log::Warning("Screenshot not taken: no renderer");
+    return std::nullopt;
+  }
+  const nw::Image pixels = renderer->CaptureScreen();
+  const std::string name = ScreenshotName(pixels.width, pixels.height, std::time(nullptr));
+  return KetGame::Tools::SaveInDataFolder(GetEngine(), pixels,
+                                          (std::filesystem::path(_ScreenshotFolder) / name).string());
 }
 
 bool SceneControl::OnEvent(ILumEvent&) {

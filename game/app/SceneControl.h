@@ -3,6 +3,9 @@
 // the events it names; on its first frame it ends the scene load in progress, removes the banner and
 // starts the scene's music from its music list.
 #include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +29,10 @@ class SceneControl : public nw::Component, public ILumEventObserverEx, public Sc
   bool _PlayBGMOnLoad = false;
   /// The scene's music list.
   std::vector<MusicEnum> _BGMList;
+  /// Where TakeScreenshot saves, under the data folder (the same folder as the F12 screenshots).
+  std::string _ScreenshotFolder = "screenshots";
 
-  /// Serialized fields: "_PlayBGMOnLoad", "_BGMList".
+  /// Serialized fields: "_PlayBGMOnLoad", "_BGMList", "_ScreenshotFolder".
   static void DescribeFields(nw::FieldTable<SceneControl>& t);
 
   /// The scene this controller runs ("Home", "Game", ...).
@@ -54,6 +59,12 @@ class SceneControl : public nw::Component, public ILumEventObserverEx, public Sc
   /// The back key (Escape, Android back, a controller's east button) when no screen used it: true when
   /// the scene did something with it; false lets the application quit. The base uses nothing.
   virtual bool OnBackKey() { return false; }
+
+  /// A developer screenshot of the whole screen, drawn now: "screen_<w>x<h>_<yyyy-MM-dd_HH-mm-ss>.png" in
+  /// _ScreenshotFolder. The file, or nothing (with a warning) when it could not be saved.
+  std::optional<std::filesystem::path> TakeScreenshot();
+  /// The file name TakeScreenshot uses for a screen of `width` x `height` pixels at local time `when`.
+  static std::string ScreenshotName(int width, int height, std::time_t when);
 
   /// Accepts every event.
   bool OnEvent(ILumEvent& event) override;

@@ -8,6 +8,7 @@
 #include "nw/platform/Platform.h"
 #include "nw/ui/Button.h"
 #include "nw/ui/Text.h"
+#include "services/AppleGameCenter.h"
 #include "services/ReplayService.h"
 #include "ui/SettingsUI.h"
 #include "ui/ToggleButton.h"
@@ -52,6 +53,8 @@ void HomeUI::BindUIComponents() {
       _SoundButton.Get(), [this](bool on) { onToggleSound(on); }, SoundEnum::UI_DEFAULT_CLICK_01);
   UIUtils::BindButtonEvent(
       _MessageButton.Get(), [this] { onMessageCenter(); }, SoundEnum::UI_DEFAULT_CLICK_01);
+  UIUtils::BindButtonEvent(
+      _GameCenterButton.Get(), [this] { onGameCenter(); }, SoundEnum::UI_DEFAULT_CLICK_01);
   if (_SettingsButton)
     UIUtils::BindButtonWithEvent(_SettingsButton.Get(), SettingsUI::EVENT_OPEN,
                                  SoundEnum::UI_DEFAULT_CLICK_01);
@@ -85,7 +88,14 @@ bool HomeUI::OnEvent(ILumEvent& event) {
 }
 
 void HomeUI::hideGameCenter() {
-  if (nw::ui::Button* board = _GameCenterButton.Get()) board->Object().SetActive(false);
+  // Shown only where a leaderboard service exists (the game installs its local one at start-up).
+  const bool boards = AppleGameCenter::HasService();
+  if (nw::ui::Button* board = _GameCenterButton.Get(); board && board->Object().ActiveSelf() != boards)
+    board->Object().SetActive(boards);
+}
+
+void HomeUI::onGameCenter() {
+  AppleGameCenter::ShowLeaderBoardUI();
 }
 
 void HomeUI::onToggleSound(bool on) {

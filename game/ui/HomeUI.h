@@ -2,7 +2,7 @@
 // The main menu: play (which opens the stage select), the hero shop, the records, the settings, a sound
 // switch, the platform's replay service (on phones that have one) and the version. Each button fires
 // an event that the home scene turns into opening a screen or switching the sound. The leaderboard
-// button stays hidden: this game has no leaderboard service.
+// button shows where a leaderboard service exists (the game's local one) and opens its leaderboards.
 #include <string>
 #include <string_view>
 
@@ -57,9 +57,9 @@ class HomeUI : public UIBase {
   /// The buttons' events; the replay button hidden on desktops and where no replay service exists.
   void BindUIComponents() override;
   /// The version and the sound switch (a change runs the switch's listener as a tap would); the
-  /// leaderboard button hidden.
+  /// leaderboard button hidden without a leaderboard service.
   void UpdateData() override;
-  /// The leaderboard button hidden again.
+  /// The leaderboard button checked again.
   void onShowReady() override;
   /// The sound setting, which the settings screen changes too.
   void addEventsToList() const override;
@@ -70,6 +70,7 @@ class HomeUI : public UIBase {
   void onToggleSound(bool on);
   void onRank();
   void onMessageCenter();
+  void onGameCenter();
   void hideGameCenter();
 };
 

@@ -17,6 +17,7 @@
 #include "services/AdsMark.h"
 #include "services/ReplayService.h"
 #include "services/YomobAds.h"
+#include "stage/Tools.h"
 #include "ui/CountingText.h"
 #include "ui/UIUtils.h"
 
@@ -211,14 +212,15 @@ void ResultUI::OnPostRenderCallback(nw::Renderer& renderer) {
   if (!_updateScreenshot || !renderer.MainCamera()) return;
   stopWaitingForFrame();
   // The final frame of the run as the world drew it, without the screens over it.
-  const nw::Image pixels = renderer.ReadPixels();
-  if (pixels.Empty()) return;
+  const nw::Rect screen{0, 0, static_cast<float>(renderer.ScreenWidth()),
+                        static_cast<float>(renderer.ScreenHeight())};
   auto owned = std::make_shared<OwnedSprite>();
-  owned->texture = renderer.CreateTexture(pixels);
+  owned->texture = KetGame::Tools::CaptureScreenshot2(GetEngine(), screen, false);
   if (!owned->texture) return;
   owned->sprite.name = "thumbnail";
   owned->sprite.texture = owned->texture.get();
-  owned->sprite.rect = {0, 0, static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
+  owned->sprite.rect = {0, 0, static_cast<float>(owned->texture->Width()),
+                        static_cast<float>(owned->texture->Height())};
   owned->sprite.pivot = {0.5f, 0.5f};
   owned->sprite.pixelsPerUnit = THUMBNAIL_PIXELS_PER_UNIT;
   _thumbnail = std::shared_ptr<const nw::Sprite>(owned, &owned->sprite);

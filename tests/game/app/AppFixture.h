@@ -36,6 +36,7 @@
 #include "nw/tween/Tweens.h"
 #include "services/AdsManager.h"
 #include "services/AdsMark.h"
+#include "services/AppleGameCenter.h"
 #include "services/ReplayService.h"
 
 namespace apptest {
@@ -111,6 +112,7 @@ inline void ForgetProcessState() {
   nightwick::AdsManager::SetProvider(nullptr);
   nightwick::AdsMark::ResetCounter();
   nightwick::ReplayService::Instance().SetService(nullptr);
+  nightwick::AppleGameCenter::SetService(nullptr);
   nightwick::Singleton<nightwick::ValueEncryptManager>::Destroy();
   nw::Log::SetEnabled(true);
 }

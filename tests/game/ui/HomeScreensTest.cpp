@@ -57,10 +57,10 @@ TEST(HomeVersion, ReadsVersionColonNumber) {
   EXPECT_EQ(nightwick::HomeUI::VersionText("1.2.3"), "version:1.2.3");
 }
 
-TEST_F(UiFixture, HomeHidesTheReplayAndLeaderboardButtonsOnADesktop) {
+TEST_F(UiFixture, HomeHidesTheReplayButtonOnADesktopAndShowsTheLocalLeaderboards) {
   const nightwick::HomeUI* home = Screen<nightwick::HomeUI>();
   EXPECT_FALSE(home->_MessageButton->Object().ActiveSelf());
-  EXPECT_FALSE(home->_GameCenterButton->Object().ActiveSelf());
+  EXPECT_TRUE(home->_GameCenterButton->Object().ActiveSelf());
   EXPECT_EQ(home->_VersionText->GetText(), nightwick::HomeUI::VersionText(nw::Platform::Version()));
 }
 
