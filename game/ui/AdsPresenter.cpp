@@ -33,13 +33,20 @@ void AdsPresenter::HideBannerStrip() {
 }
 
 std::function<void()> AdsPresenter::freezeTime() {
+  // The banner steps aside for a full-screen advertisement and comes back with the screen that wanted it.
+  nw::GameObject* banner = _Banner.Get();
+  const bool bannerUp = banner && banner->ActiveSelf();
+  if (bannerUp) banner->SetActive(false);
+  nw::Handle<nw::GameObject> bannerHandle(banner);
   nw::Time& time = GetEngine().GetTime();
   const float scale = time.TimeScale();
   time.SetTimeScale(0);
   nw::Engine* engine = &GetEngine();
   // Only a clock still stopped is set going: whoever changed it meanwhile keeps their choice.
-  return [engine, scale] {
+  return [engine, scale, bannerUp, bannerHandle] {
     if (engine->GetTime().TimeScale() == 0) engine->GetTime().SetTimeScale(scale);
+    if (HouseAds* house = AdsManager::House(); bannerUp && house && house->BannerWanted())
+      if (nw::GameObject* strip = bannerHandle.Get()) strip->SetActive(true);
   };
 }
 

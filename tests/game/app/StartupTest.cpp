@@ -57,6 +57,9 @@ TEST_F(StartupTest, StepsRunInOrderAndSettingsEventsArriveAfterTheStartUpAction)
   StartGame();
 
   const std::vector<std::string> expected = {
+      // The test's provider stands in the batch's three lists: it is started once for each.
+      "ads.Init",
+      "ads.Init",
       "ads.Init",
       "ads.LoadInterstitial",
       "ads.LoadVideoAds",
@@ -88,10 +91,10 @@ TEST_F(StartupTest, InitCommandReturnsOnlyAfterItsEventsWereDelivered) {
   trace->clear();
   LumControlCenter::Instance().ExecuteCommand(nightwick::GameAppCommands::INIT);
   trace->push_back("returned");
-  ASSERT_EQ(trace->size(), 7u) << ::testing::PrintToString(*trace);
-  EXPECT_EQ((*trace)[3], "replay.Init");
-  EXPECT_EQ((*trace)[4], std::string("event ") + GameConfigEvents::ENABLE_SOUND);
-  EXPECT_EQ((*trace)[5], std::string("event ") + GameConfigEvents::PREFERED_LANGUAGE_CHANGE);
+  ASSERT_EQ(trace->size(), 9u) << ::testing::PrintToString(*trace);
+  EXPECT_EQ((*trace)[5], "replay.Init");
+  EXPECT_EQ((*trace)[6], std::string("event ") + GameConfigEvents::ENABLE_SOUND);
+  EXPECT_EQ((*trace)[7], std::string("event ") + GameConfigEvents::PREFERED_LANGUAGE_CHANGE);
   EXPECT_EQ(probe.depthAtDelivery, (std::vector<int32_t>{0, 0}));
 }
 

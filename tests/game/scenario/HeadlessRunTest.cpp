@@ -132,7 +132,8 @@ TEST_F(HeadlessRunTest, HoldingEscapeOnHomeQuitsAfterASecondAndARunIsNeverLeftBy
 // seed 1); the hero runs left for 0.6 s and waits. The shadow follows it 1.5 s later and kills it, the
 // run ends, and the lifetime statistics hold the shadow and the death.
 TEST_F(HeadlessRunTest, AShadowKillsTheHeroAndTheStatisticsShowIt) {
-  std::ofstream(dir / "shadow.txt") << "80 key tap F5\n81 key down A\n117 key up A\n";
+  // Escape declines the revive offer (a video is always ready) and the run ends.
+  std::ofstream(dir / "shadow.txt") << "80 key tap F5\n81 key down A\n117 key up A\n330 key tap Escape\n";
   ASSERT_EQ(Game("--headless --frames 400 --level 0 --seed 1 --debug-keys --data-dir " + DataDir() +
                  " --input '" + (dir / "shadow.txt").string() + "'")
                 .code,
