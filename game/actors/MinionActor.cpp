@@ -2,13 +2,15 @@
 
 #include "actors/FlyMob.h"
 #include "actors/MinionMoveBehaviour.h"
+#include "audio/AudioController.h"
 
 namespace nightwick {
 
 void MinionActor::DescribeFields(nw::FieldTable<MinionActor>& t) {
   t.Field("_moveBehaviour", &MinionActor::_moveBehaviour)
       .Field("_killedOnBossDeath", &MinionActor::_killedOnBossDeath)
-      .Field("_targetPosition", &MinionActor::_targetPosition);
+      .Field("_targetPosition", &MinionActor::_targetPosition)
+      .Field("_AliveSound", &MinionActor::_AliveSound);
 }
 
 void MinionActor::SetTargetPosition(nw::Vec3 position) {
@@ -17,6 +19,8 @@ void MinionActor::SetTargetPosition(nw::Vec3 position) {
 }
 
 void MinionActor::onEnterAliveStateFirstTime() {
+  if (_AliveSound != SoundEnum::NONE)
+    if (AudioController* audio = AudioController::Instance(GetWorld())) audio->PlaySound(_AliveSound);
   if (MinionMoveBehaviour* behaviour = _moveBehaviour.Get()) behaviour->MoveToTargetPosition(_targetPosition);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actors/MobActor.h"
+#include "audio/SoundEnum.h"
 #include "nw/core/Fields.h"
 #include "nw/core/Handle.h"
 #include "nw/core/Math.h"
@@ -30,7 +31,8 @@ class MinionActor : public MobActor {
   /// true.
   bool OnEvent(ILumEvent& event) override;
 
-  /// Serialized fields (after the mob's): "_moveBehaviour", "_killedOnBossDeath", "_targetPosition".
+  /// Serialized fields (after the mob's): "_moveBehaviour", "_killedOnBossDeath", "_targetPosition",
+  /// "_AliveSound".
   static void DescribeFields(nw::FieldTable<MinionActor>& t);
 
   /// The behaviour started on the first entry into "ALIVE" (may be empty: the minion stays put).
@@ -39,9 +41,12 @@ class MinionActor : public MobActor {
   bool _killedOnBossDeath = true;
   /// Where the summoner wants the minion to go (world units).
   nw::Vec3 _targetPosition;
+  /// Played when the minion first comes alive (a bat's swoop, a trap's flame, a beam firing); NONE is
+  /// silent.
+  SoundEnum _AliveSound = SoundEnum::NONE;
 
  protected:
-  /// Starts the movement behaviour towards the target position.
+  /// Plays the alive sound and starts the movement behaviour towards the target position.
   void onEnterAliveStateFirstTime() override;
 };
 

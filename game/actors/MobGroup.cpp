@@ -3,6 +3,7 @@
 #include "actors/PatrolBehaviour.h"
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
+#include "nw/core/Log.h"
 #include "nw/core/Random.h"
 
 namespace nightwick {
@@ -28,6 +29,8 @@ void MobGroup::OnCreate() {
   if (_MinionMoveBehaviours.empty()) return;
   const float speedFactor = rng.Range(_SpeedRateMin, _SpeedRateMax);
   const float delay = rng.Range(_DelayMin, _DelayMax);
+  nw::Log::Info("MobGroup [{0}]: r {1:F2}, speed x{2:F2}, wait {3:F2} s", Object().Name(), r, speedFactor,
+                delay);
   Apply(r, speedFactor, delay);
 }
 

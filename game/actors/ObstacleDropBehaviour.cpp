@@ -1,6 +1,7 @@
 #include "actors/ObstacleDropBehaviour.h"
 
 #include "actors/MobActor.h"
+#include "audio/AudioController.h"
 #include "nw/anim/Animator.h"
 #include "nw/core/GameObject.h"
 #include "nw/core/Log.h"
@@ -30,6 +31,8 @@ void ObstacleDropBehaviour::landed() {
   if (!animator) animator = Object().GetComponentInChildren<nw::Animator>();
   if (animator) animator->Play(ANIMATION_STATE_DROP_READY);
   if (auto* body = Object().GetComponent<nw::Rigidbody2D>()) body->SetBodyType(nw::BodyType::Dynamic);
+  if (AudioController* audio = AudioController::Instance(GetWorld()))
+    audio->PlaySound(SoundEnum::GAMEPLAY_OBSTACLE_DROP_29);
 }
 
 }  // namespace nightwick

@@ -1,6 +1,6 @@
 #pragma once
 // A summoned obstacle's fall: it slides down from above the screen onto the marked spot, shows that it
-// is about to tip ("DropReady") and from then on falls under gravity like any loose body.
+// is about to tip ("DropReady") with a thud, and from then on falls under gravity like any loose body.
 #include "actors/MinionMoveBehaviour.h"
 
 namespace nightwick {
