@@ -292,10 +292,14 @@ HAZARDS_AND_DEATHS = ("GAMEPLAY_GHOST_BORN_03", "GAMEPLAY_GHOST_DIE_04", "GAMEPL
                       "GAMEPLAY_SHADOW_BORN_07", "GAMEPLAY_SHADOW_DIE_10", "GAMEPLAY_GHOST_TEST_17",
                       "GAMEPLAY_BOSS_CURSE_23", "GAMEPLAY_BOSS_SUMMON_24", "GAMEPLAY_SUMMON_WARNING_25",
                       "GAMEPLAY_BAT_26", "GAMEPLAY_FIRE_TRAP_27", "GAMEPLAY_LASER_28", "GAMEPLAY_OBSTACLE_DROP_29")
+# A player tells what was picked by ear alone, as strictly.
+PICKUPS = ("GAMEPLAY_PICKUP_COIN_06", "GAMEPLAY_PICKUP_TREASURE_08", "GAMEPLAY_PICKUP_SHADOW_KILLER_09",
+           "GAMEPLAY_PICKUP_BONUS_GOLD_18", "GAMEPLAY_PICKUP_POWERUP_19", "GAMEPLAY_PICKUP_PORTAL_20",
+           "GAMEPLAY_PICKUP_DIAMOND_21", "GAMEPLAY_PICKUP_BONUS_TREASURE_22")
 # Every SoundEnum id has a source (the build rule checks the same count).
 SOUND_COUNT = 30
 MAX_SIMILARITY = 0.75
-MAX_SIMILARITY_HAZARDS = 0.65
+MAX_SIMILARITY_STRICT = 0.65
 MAX_PHONE_DROP_LU = 3.0
 MIN_BAND_SHARE_LU = -10.0
 
@@ -347,8 +351,9 @@ class GameAudioTest(unittest.TestCase):
                 self.assertGreaterEqual(measure.band_share(x, "sfx"), MIN_BAND_SHARE_LU)
 
     def test_no_two_effects_are_alike(self):
+        strict = (HAZARDS_AND_DEATHS, PICKUPS)
         for sim, a, b in measure.closest_pairs(self.effects()):
-            bound = MAX_SIMILARITY_HAZARDS if a in HAZARDS_AND_DEATHS and b in HAZARDS_AND_DEATHS else MAX_SIMILARITY
+            bound = MAX_SIMILARITY_STRICT if any(a in g and b in g for g in strict) else MAX_SIMILARITY
             with self.subTest(pair=(a, b)):
                 self.assertLessEqual(sim, bound)
 
