@@ -26,6 +26,12 @@ void PatrolBehaviour::MoveToTargetPosition(nw::Vec3) {
                        Object().Name(), _Speed);
     return;
   }
+  if (_WayPoints.size() > MAX_WAY_POINTS) {
+    nw::Log::Warning(
+        "PatrolBehaviour on [{0}]: {1} waypoints, more than the {2} a path may have; the path stays still",
+        Object().Name(), _WayPoints.size(), MAX_WAY_POINTS);
+    return;
+  }
   const nw::Vec3 start = Object().LocalPosition();
   _moveAction.Kill();
   _moveAction = createMoveAction(start, _WayPoints, _Speed, _UseRelativePosition, _Pingpong, _DelayOnArrive,

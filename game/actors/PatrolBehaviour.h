@@ -15,8 +15,12 @@ namespace nightwick {
 /// Walks a looping path of waypoints; see the file comment.
 class PatrolBehaviour : public MinionMoveBehaviour {
  public:
+  /// Most waypoints a path may have; content with more is refused (each becomes tweens of its own).
+  static constexpr size_t MAX_WAY_POINTS = 64;
+
   /// Builds the path from the object's local position and plays it (the target is not used). Without
-  /// waypoints, or with a speed that is not positive, the object stays where it is.
+  /// waypoints, with more than MAX_WAY_POINTS, or with a speed that is not positive, the object stays
+  /// where it is (the last two with a warning).
   void MoveToTargetPosition(nw::Vec3 targetPosition) override;
 
   /// The closed route the sequence walks, starting at `startPosition` (it returns from the last element

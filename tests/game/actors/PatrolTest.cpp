@@ -170,7 +170,7 @@ TEST_F(Patrols, FacesWhereItWalksAndNeverTurnsOnAVerticalPath) {
   }
 }
 
-TEST_F(Patrols, WithoutWaypointsOrSpeedItStaysPut) {
+TEST_F(Patrols, WithoutWaypointsOrSpeedOrWithTooManyItStaysPut) {
   PatrolBehaviour* none = Make({1, 1, 0}, {});
   none->MoveToTargetPosition({});
   EXPECT_FALSE(none->MoveAction().IsActive());
@@ -182,6 +182,14 @@ TEST_F(Patrols, WithoutWaypointsOrSpeedItStaysPut) {
   EXPECT_FLOAT_EQ(still->Object().LocalPosition().x, 1);
   ASSERT_FALSE(Lines().empty());
   EXPECT_NE(Lines().back().find("speed 0 is not positive"), std::string::npos) << Lines().back();
+  PatrolBehaviour* endless =
+      Make({1, 1, 0}, Points(PatrolBehaviour::MAX_WAY_POINTS + 1, nw::Vec3{0.1f, 0, 0}));
+  endless->MoveToTargetPosition({});
+  EXPECT_FALSE(endless->MoveAction().IsActive());
+  EXPECT_NE(Lines().back().find("65 waypoints, more than the 64"), std::string::npos) << Lines().back();
+  PatrolBehaviour* longest = Make({1, 1, 0}, Points(PatrolBehaviour::MAX_WAY_POINTS, nw::Vec3{0.1f, 0, 0}));
+  longest->MoveToTargetPosition({});
+  EXPECT_TRUE(longest->MoveAction().IsActive());
 }
 
 TEST_F(Patrols, OneDrawDecidesTheWholeGroup) {
