@@ -230,12 +230,15 @@ def mob_img(p, f, n, mode="walk", s=1.0):
     px.rect(img, cx - 1, hy - 7, cx, hy - 5, p.stem)
     px.put(img, cx + 1, hy - 7, p.stem)
     px.outline(img, p.outline)
-    face = p.fire_light if mode != "dead" else p.outline
-    for ex in (cx - 3, cx + 2):
-        px.polygon(img, [(ex, hy - 1), (ex + 2, hy - 1), (ex + 1, hy - 3)], face)
-    px.rect(img, cx - 3, hy + 2, cx + 3, hy + 2, face)
-    px.put(img, cx - 2, hy + 3, face)
-    px.put(img, cx + 2, hy + 3, face)
+    # Carved face: dark cuts with the candle glowing inside (no glow once it is beaten).
+    glow = p.fire_light if mode != "dead" else p.mouth
+    fx = cx + 1  # the face is turned a little to the right, so a flipped imp looks where it walks
+    for ex in (fx - 3, fx + 2):
+        px.polygon(img, [(ex - 0.5, hy), (ex + 2.5, hy), (ex + 1, hy - 3)], p.mouth)
+        px.put(img, ex + 1, hy - 1, glow)
+    px.rect(img, fx - 3, hy + 2, fx + 3, hy + 3, p.mouth)
+    for gx in (fx - 2, fx, fx + 2):
+        px.put(img, gx, hy + 2, glow)
     return img
 
 
