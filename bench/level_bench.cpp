@@ -300,6 +300,10 @@ void DrawLevelFrames(benchmark::State& state, Backend backend) {
   }
   nw::Renderer& renderer = *game.modules.renderer;
   for (auto _ : state) {
+    // Each drawn frame is the next frame of play: a software renderer redraws only what changed.
+    state.PauseTiming();
+    game.Step();
+    state.ResumeTiming();
     renderer.DrawFrame();
     if (renderer.HasWindow()) renderer.EndFrame(*game.engine);  // present, so the backend does it all
     benchmark::ClobberMemory();

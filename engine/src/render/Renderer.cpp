@@ -11,6 +11,7 @@
 #include "nw/render/Camera.h"
 #include "nw/render/SpriteRenderer.h"
 #include "render/SpriteAtlases.h"
+#include "render/WorldPass.h"
 
 namespace nw {
 
@@ -54,6 +55,7 @@ bool OnSoftwareRasteriser(SDL_Renderer* r) {
 
 Renderer::Renderer(Engine& engine, RendererConfig config) : engine_(engine), config_(std::move(config)) {
   atlases_ = std::make_unique<SpriteAtlases>();
+  world_ = std::make_unique<WorldPass>();
   // The atlas pictures decode on worker threads while the window opens.
   if (config_.loadAtlases) atlases_->StartDecoding(AtlasFiles(engine_.GetContent().AssetDir() / "atlases"));
   windowedSize_ = {static_cast<float>(config_.windowWidth), static_cast<float>(config_.windowHeight)};
@@ -141,6 +143,7 @@ Renderer::Renderer(Engine& engine, RendererConfig config) : engine_(engine), con
 Renderer::~Renderer() {
   // Textures belong to the SDL renderer and must go before it.
   text_.reset();
+  world_.reset();
   atlases_.reset();
   if (screen_) SDL_DestroyTexture(screen_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -290,26 +293,6 @@ void Renderer::DrawFrame() {
   std::erase_if(overlays_, [](const Overlay& o) { return !o.pass; });
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
-}
-
-void Renderer::DrawWorld(const Camera& camera) {
-  if (!renderer_) return;
-  BeginDraw();
-  const Color bg = camera.BackgroundColor();
-  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(Clamp01(bg.r) * 255 + 0.5f),
-                         static_cast<Uint8>(Clamp01(bg.g) * 255 + 0.5f),
-                         static_cast<Uint8>(Clamp01(bg.b) * 255 + 0.5f), 255);
-  SDL_RenderClear(renderer_);
-  drawList_.clear();
-  for (const auto& h : sprites_)
-    if (const SpriteRenderer* sr = h.Get(); sr && sr->sprite_ && sr->IsActiveAndEnabled())
-      drawList_.push_back(sr);
-  std::sort(drawList_.begin(), drawList_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-    if (a->_RenderQueue != b->_RenderQueue) return a->_RenderQueue < b->_RenderQueue;
-    if (a->_SortingOrder != b->_SortingOrder) return a->_SortingOrder < b->_SortingOrder;
-    return a->drawSerial_ < b->drawSerial_;
-  });
-  for (const SpriteRenderer* sr : drawList_) DrawSpriteRenderer(*sr, camera);
 }
 
 void Renderer::Render(Engine&) {

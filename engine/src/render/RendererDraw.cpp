@@ -10,6 +10,9 @@
 #include "nw/render/Camera.h"
 #include "nw/render/Renderer.h"
 #include "nw/render/SpriteRenderer.h"
+#include "render/DrawCommand.h"
+#include "render/SpriteAtlases.h"
+#include "render/WorldPass.h"
 
 namespace nw {
 
@@ -36,16 +39,33 @@ SDL_FRect ToFRect(const Rect& r) {
   return {r.x, r.y, r.w, r.h};
 }
 
-// SDL's nearest scaling, shared by all its software blitters: destination pixel i of n reads source
-// pixel (inc / 2 + i * inc) >> 16 of m, with inc = (m << 16) / n.
-struct NearestStep {
-  uint32_t inc;
-  NearestStep(int m, int n) : inc((static_cast<uint32_t>(m) << 16) / static_cast<uint32_t>(n)) {}
-  int At(int i) const { return static_cast<int>((inc / 2 + static_cast<uint32_t>(i) * inc) >> 16); }
-};
-
 // A surface of `format` at least w x h, kept: it grows to the largest visible part asked for (at most
 // the screen), so after the first frames nothing is allocated.
+// The screen pixels a copy may change, clipped to the screen: its whole-pixel rectangle (as SDL truncates
+// it), or for a turned copy the square that holds it turned any way about its centre; one pixel more
+// on each side.
+SDL_Rect CommandBounds(const DrawCommand& c, int screenW, int screenH) {
+  const float most =
+      std::max({std::fabs(c.dst.x), std::fabs(c.dst.y), std::fabs(c.dst.w), std::fabs(c.dst.h)});
+  if (!(most < 1e6f)) return {0, 0, screenW, screenH};  // beyond any screen, or not a number
+  SDL_Rect b;
+  if (c.Unrotated()) {
+    b = {static_cast<int>(c.dst.x) - 1, static_cast<int>(c.dst.y) - 1, static_cast<int>(c.dst.w) + 2,
+         static_cast<int>(c.dst.h) + 2};
+  } else {
+    const float cx = c.dst.x + c.center.x, cy = c.dst.y + c.center.y;
+    const float rx = std::max(c.center.x, c.dst.w - c.center.x),
+                ry = std::max(c.center.y, c.dst.h - c.center.y);
+    const float reach = std::sqrt(rx * rx + ry * ry) + 2;
+    b = {static_cast<int>(std::floor(cx - reach)), static_cast<int>(std::floor(cy - reach)),
+         static_cast<int>(std::ceil(2 * reach)) + 1, static_cast<int>(std::ceil(2 * reach)) + 1};
+  }
+  const SDL_Rect screen{0, 0, screenW, screenH};
+  SDL_Rect out{};
+  if (!SDL_IntersectRect(&b, &screen, &out)) return {};
+  return out;
+}
+
 SDL_Surface* Scratch(SDL_Surface*& kept, int w, int h, Uint32 format) {
   if (kept && (kept->format->format != format || kept->w < w || kept->h < h)) {
     w = std::max(w, kept->w);
@@ -93,6 +113,7 @@ void Renderer::BlendVisiblePart(const Texture& texture, const SDL_Rect& src, con
   int lastRow = -1;
   bool opaque = false, clear = false;
   for (int r = 0; r < vis.h; ++r) {
+    if (world_->Hidden(vis.y + r)) continue;
     const int sy = src.y + stepY.At(vis.y - dst.y + r);
     auto* out = reinterpret_cast<Uint32*>(target + static_cast<size_t>(vis.y + r) * surface_->pitch) + vis.x;
     if (sy != lastRow) {
@@ -144,20 +165,51 @@ void Renderer::BlendVisiblePart(const Texture& texture, const SDL_Rect& src, con
 }
 
 // SDL blits an untinted ABGR8888 copy scaled inside the ARGB8888 target with
-// SDL_Blit_ABGR8888_ARGB8888_Blend_Scale (SDL_blit_auto.c); this is its arithmetic.
-void Renderer::BlendScaledInside(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst) {
-  MapColumns(src, dst, dst, false);
+// SDL_Blit_ABGR8888_ARGB8888_Blend_Scale (SDL_blit_auto.c); this is its arithmetic, for the part `vis`
+// of the whole unclipped copy.
+void Renderer::BlendScaledInside(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                                 const SDL_Rect& vis) {
+  MapColumns(src, dst, vis, false);
   const NearestStep stepY(src.h, dst.h);
   const auto* pixels = static_cast<const Uint8*>(texture.SoftwarePixels());
   const int pitch = texture.SoftwarePitch();
   auto* target = static_cast<Uint8*>(surface_->pixels);
   const int* columns = columns_.data();
-  for (int r = 0; r < dst.h; ++r) {
-    const auto* in =
-        reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(src.y + stepY.At(r)) * pitch);
-    auto* out = reinterpret_cast<Uint32*>(target + static_cast<size_t>(dst.y + r) * surface_->pitch) + dst.x;
-    for (int c = 0; c < dst.w; ++c) {
-      const Uint32 p = in[columns[c]];
+  row_.resize(static_cast<size_t>(surface_->w));  // a screen's width, kept from the first call
+  Uint32* row = row_.data();
+  int lastRow = -1;
+  bool opaque = false, clear = false;
+  for (int r = 0; r < vis.h; ++r) {
+    if (world_->Hidden(vis.y + r)) continue;
+    const int sy = src.y + stepY.At(vis.y - dst.y + r);
+    auto* out = reinterpret_cast<Uint32*>(target + static_cast<size_t>(vis.y + r) * surface_->pitch) + vis.x;
+    if (sy != lastRow) {
+      // An enlarged copy repeats source rows: the scaled row is gathered once, and an opaque one is
+      // converted once and copied, a clear one skipped.
+      lastRow = sy;
+      const auto* in = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(sy) * pitch);
+      Uint32 all = 0xFFFFFFFFu, any = 0;
+      for (int c = 0; c < vis.w; ++c) {
+        const Uint32 p = in[columns[c]];
+        row[c] = p;
+        all &= p;
+        any |= p;
+      }
+      opaque = (all >> 24) == 255;
+      clear = (any >> 24) == 0;
+      if (opaque)
+        for (int c = 0; c < vis.w; ++c) {
+          const Uint32 p = row[c];
+          row[c] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+        }
+    }
+    if (clear) continue;
+    if (opaque) {
+      std::memcpy(out, row, static_cast<size_t>(vis.w) * 4);
+      continue;
+    }
+    for (int c = 0; c < vis.w; ++c) {
+      const Uint32 p = row[c];
       const Uint32 srcA = p >> 24;
       if (srcA == 0) continue;  // premultiplied to nothing: the target stays
       Uint32 srcR = p & 0xFF, srcG = (p >> 8) & 0xFF, srcB = (p >> 16) & 0xFF;
@@ -228,9 +280,10 @@ bool Renderer::CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_F
   const bool plain = !flip && format == SDL_PIXELFORMAT_ABGR8888 &&
                      surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && (cr & cg & cb & ca) == 255;
   if (!flip && inside) {
-    // SDL clips a scaled blit with rounding of its own; only an unclipped one is taken over.
-    if (!plain || !SDL_RectEquals(&vis, &dst)) return false;
-    BlendScaledInside(texture, src, dst);
+    // SDL clips a scaled blit with rounding of its own; only an unclipped one is taken over, or the
+    // part of one the world pass redraws (which must match the whole copy's pixels).
+    if (!plain || (!SDL_RectEquals(&vis, &dst) && !regionClip_)) return false;
+    BlendScaledInside(texture, src, dst, vis);
     return true;
   }
   if (plain) {
@@ -276,7 +329,7 @@ bool Renderer::CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_F
   return true;
 }
 
-void Renderer::DrawSpriteRenderer(const SpriteRenderer& sr, const Camera& camera) {
+void Renderer::AddCommands(const SpriteRenderer& sr, const Camera& camera) {
   const Sprite& sp = *sr.sprite_;
   if (!sp.texture || !sp.texture->Native()) return;
   const Color tint = sr._Color;
@@ -303,20 +356,67 @@ void Renderer::DrawSpriteRenderer(const SpriteRenderer& sr, const Camera& camera
   const double angle = -o.Rotation();  // world turns counter-clockwise, the screen's y points down
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
 
+  DrawCommand c;
+  c.src = src;
+  c.angle = angle;
+  c.center = center;
+  c.flip = flip;
+  c.queue = sr._RenderQueue;
+  c.order = sr._SortingOrder;
+  c.serial = sr.drawSerial_;
+  auto add = [&](const Texture* texture, const SDL_FRect& where, Color colour) {
+    c.texture = texture;
+    c.dst = where;
+    c.r = Channel(colour.r);
+    c.g = Channel(colour.g);
+    c.b = Channel(colour.b);
+    c.a = Channel(colour.a);
+    c.kept = atlases_->Owns(texture);
+    c.bounds = CommandBounds(c, config_.screenWidth, config_.screenHeight);
+    c.clips = ClipsExactly(c);
+    world_->commands.push_back(c);
+    ++c.part;
+  };
   if (sr.GetFloatProperty("_Outline") > 0) {
     if (const Texture* sil = Silhouette(*sp.texture)) {
       const Color oc = sr.GetColorProperty("_OutlineColor", Color::White());
       const float d = std::max(1.0f, sr.GetFloatProperty("_OutlineSize", 1)) * k;
-      Tint(sil->Native(), {oc.r, oc.g, oc.b, oc.a * tint.a});
       const float offsets[4][2] = {{-d, 0}, {d, 0}, {0, -d}, {0, d}};
-      for (const auto& off : offsets) {
-        const SDL_FRect od{dst.x + off[0], dst.y + off[1], dst.w, dst.h};
-        Copy(*sil, src, od, angle, &center, flip);
-      }
+      for (const auto& off : offsets)
+        add(sil, {dst.x + off[0], dst.y + off[1], dst.w, dst.h}, {oc.r, oc.g, oc.b, oc.a * tint.a});
     }
   }
-  Tint(sp.texture->Native(), tint);
-  Copy(*sp.texture, src, dst, angle, &center, flip);
+  add(sp.texture, dst, tint);
+}
+
+void Renderer::Execute(const DrawCommand& c) {
+  SDL_Texture* t = c.texture->Native();
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+  Copy(*c.texture, c.src, c.dst, c.angle, &c.center, c.flip);
+}
+
+bool Renderer::ClipsExactly(const DrawCommand& c) const {
+  if (!c.Unrotated() || !surface_) return false;  // SDL turns a whole copy, then blits it
+  const int w = static_cast<int>(c.dst.w), h = static_cast<int>(c.dst.h);
+  const bool scaled = w != c.src.w || h != c.src.h;
+  if (!scaled && c.flip == 0) return true;  // SDL's unscaled blit clips pixel for pixel
+  // Otherwise the module draws it itself (CopyVisiblePart), except a tinted scaled copy inside the
+  // screen, which SDL blits scaled with a clip of its own rounding.
+  const Uint32 format = c.texture->SoftwareFormat();
+  SDL_Texture* t = c.texture->Native();
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+  if (!c.texture->SoftwarePixels() || !t || SDL_GetTextureBlendMode(t, &blend) != 0 ||
+      blend != SDL_BLENDMODE_BLEND || SDL_GetTextureScaleMode(t, &scaleMode) != 0 ||
+      scaleMode != SDL_ScaleModeNearest ||
+      (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_ABGR8888))
+    return false;
+  const int x = static_cast<int>(c.dst.x), y = static_cast<int>(c.dst.y);
+  const bool inside = x >= 0 && y >= 0 && x + w <= surface_->w && y + h <= surface_->h;
+  const bool plain = format == SDL_PIXELFORMAT_ABGR8888 &&
+                     surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && (c.r & c.g & c.b & c.a) == 255;
+  return c.flip != 0 || !inside || plain;
 }
 
 void Renderer::FillRect(Rect rect, Color color) {

@@ -148,6 +148,12 @@ const Texture* SpriteAtlases::Silhouette(const Texture& texture) {
   return nullptr;
 }
 
+bool SpriteAtlases::Owns(const Texture* texture) const {
+  for (const auto& p : pages_)
+    if (p->texture.get() == texture || p->silhouette.get() == texture) return true;
+  return false;
+}
+
 bool SpriteAtlases::Load(const fs::path& jsonFile, std::string& error, std::vector<std::string>& warnings) {
   FinishDecoding();
   Json j;

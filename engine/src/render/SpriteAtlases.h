@@ -50,6 +50,8 @@ class SpriteAtlases {
   /// A white copy of `texture` keeping its alpha (for outlines), made on first use; nullptr if the
   /// texture was not loaded from a file.
   const Texture* Silhouette(const Texture& texture);
+  /// Whether `texture` is one of these atlases' pages or silhouettes (pictures that never change).
+  bool Owns(const Texture* texture) const;
 
  private:
   struct StringHash {

@@ -36,6 +36,8 @@ namespace nw {
 class SpriteRenderer;
 class Camera;
 class SpriteAtlases;
+struct DrawCommand;
+struct WorldPass;
 
 /// Which SDL renderer draws a window.
 enum class RenderDriver {
@@ -190,7 +192,21 @@ class Renderer : public Module {
     std::function<void(Renderer&)> pass;
   };
   void BeginDraw();
-  void DrawSpriteRenderer(const SpriteRenderer& sr, const Camera& camera);
+  /// The copies that draw `sr` through `camera`, added to the world pass's list.
+  void AddCommands(const SpriteRenderer& sr, const Camera& camera);
+  /// Draws one copy of the world pass.
+  void Execute(const DrawCommand& c);
+  /// Whether `c`, drawn inside a clip, changes exactly the pixels it changes unclipped inside it.
+  bool ClipsExactly(const DrawCommand& c) const;
+  /// Software renderer: redraws the world only where this frame's copies differ from the kept
+  /// picture's (false when the whole world must be drawn).
+  bool RedrawChanges();
+  /// Draws every copy of the world pass and keeps the picture, on the software renderer.
+  void RedrawAll();
+  /// Software renderer: notes the rows each copy covers whole with opaque pixels.
+  void CoverRows();
+  /// Which rows of `src` in `texture` are opaque from end to end (worked out once per rectangle).
+  const std::vector<uint8_t>& OpaqueRows(const Texture& texture, const SDL_Rect& src);
   /// SDL_RenderCopyExF (a plain copy when `angle` is 0 and nothing is mirrored).
   void Copy(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, double angle,
             const SDL_FPoint* center, int flip);
@@ -201,7 +217,8 @@ class Renderer : public Module {
   void MapColumns(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX);
   void BlendVisiblePart(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
                         const SDL_Rect& vis);
-  void BlendScaledInside(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst);
+  void BlendScaledInside(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                         const SDL_Rect& vis);
   const Texture* Silhouette(const Texture& texture);
   void ApplyClip();
 
@@ -233,6 +250,8 @@ class Renderer : public Module {
   OverlayId nextOverlay_ = 1;
   std::vector<Rect> clips_;
   std::vector<const SpriteRenderer*> drawList_;  // reused every frame
+  std::unique_ptr<WorldPass> world_;             // the world's copies, and the last picture of them
+  bool regionClip_ = false;  // the world pass redraws inside one rectangle of what changed
 };
 
 /// Registers SpriteRenderer and Camera with the component registry.

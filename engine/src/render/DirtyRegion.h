@@ -1,0 +1,39 @@
+#pragma once
+// The parts of the screen a frame must redraw, in tiles of 16 × 16 pixels, handed out as rectangles
+// that do not overlap.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace nw {
+
+class DirtyRegion {
+ public:
+  static constexpr int kTile = 16;
+
+  /// A clean region over a screen of `width` × `height` pixels.
+  void Reset(int width, int height);
+  /// Every tile `rect` touches must be redrawn (`rect` may reach past the screen).
+  void Mark(const SDL_Rect& rect);
+  /// Whether any tile `rect` touches is marked.
+  bool AnyMarked(const SDL_Rect& rect) const;
+  /// How many tiles are marked, and how many there are.
+  int MarkedCount() const { return marked_; }
+  int TileCount() const { return static_cast<int>(tiles_.size()); }
+  /// The marked tiles as rectangles on the screen (runs along each tile row, joined with the same run of
+  /// the row above), for as long as nothing is marked.
+  const std::vector<SDL_Rect>& Rects();
+
+ private:
+  /// The tile columns and rows `rect` touches; false when it misses the screen.
+  bool Span(const SDL_Rect& rect, int& x0, int& y0, int& x1, int& y1) const;
+
+  int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
+  int marked_ = 0;
+  std::vector<uint8_t> tiles_;
+  std::vector<SDL_Rect> rects_;
+  bool rectsDone_ = false;
+};
+
+}  // namespace nw

@@ -1,0 +1,47 @@
+#pragma once
+// The world pass of a frame: the copies that draw the world's sprites, gathered before they are drawn,
+// and on SDL's software renderer the last picture of the world with the copies that made it. A frame
+// whose copies differ from those only in places redraws those places and takes the rest from the
+// picture: every pixel still comes from the same copies, in the same order, as a whole redraw.
+#include <SDL.h>
+
+#include <vector>
+
+#include "render/DirtyRegion.h"
+#include "render/DrawCommand.h"
+
+namespace nw {
+
+struct WorldPass {
+  WorldPass() = default;
+  ~WorldPass() {
+    if (picture) SDL_FreeSurface(picture);
+  }
+  WorldPass(const WorldPass&) = delete;
+  WorldPass& operator=(const WorldPass&) = delete;
+
+  std::vector<DrawCommand> commands;  ///< this frame's, in draw order
+  std::vector<DrawCommand> drawn;     ///< those that made `picture`
+  SDL_Surface* picture = nullptr;     ///< the world as last drawn, without the overlays
+  bool pictureValid = false;
+  Uint32 background = 0;  ///< the cleared colour under `picture`, as a pixel
+  int busyFrames = 0;     ///< whole redraws in a row because too much changed
+  DirtyRegion region;
+
+  // Rows hidden under a copy that covers them whole with opaque pixels: nothing drawn before it can
+  // show there, so earlier copies the module draws itself skip those rows.
+  std::vector<int> rowCover;  ///< per screen row, the last copy (index) covering it opaque, or -1
+  int current = -1;           ///< the index of the copy being drawn, -1 outside the world pass
+  /// Which rows of a source rectangle are opaque across its whole width, worked out once.
+  struct OpaqueRows {
+    const Texture* texture;
+    SDL_Rect src;
+    std::vector<uint8_t> rows;
+  };
+  std::vector<OpaqueRows> opaqueRows;
+
+  /// Whether screen row `y` need not be drawn by the copy being drawn.
+  bool Hidden(int y) const { return current >= 0 && rowCover[static_cast<size_t>(y)] > current; }
+};
+
+}  // namespace nw
