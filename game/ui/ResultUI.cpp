@@ -225,7 +225,10 @@ void ResultUI::OnPostRenderCallback(nw::Renderer& renderer) {
   owned->sprite.pixelsPerUnit = THUMBNAIL_PIXELS_PER_UNIT;
   _thumbnail = std::shared_ptr<const nw::Sprite>(owned, &owned->sprite);
   // Fitted into the cover's frame: the whole screen at its own size would cover the result.
-  if (nw::ui::Image* cover = _PlaybackCover.Get()) cover->SetSprite(_thumbnail);
+  if (nw::ui::Image* cover = _PlaybackCover.Get()) {
+    cover->SetSprite(_thumbnail);
+    cover->SetColor(nw::Color::White());  // the cover is black until the picture is there
+  }
 }
 
 void ResultUI::onAdsForCoin() {
