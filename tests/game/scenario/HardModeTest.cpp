@@ -19,6 +19,7 @@
 #include "app/LaunchOptions.h"
 #include "data/GameIdentity.h"
 #include "game/app/AppFixture.h"
+#include "game/scenario/GameProcess.h"
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
 #include "nw/runner/Runner.h"
@@ -124,6 +125,23 @@ TEST_F(HardMode, OddLevelsPlaceOneMovingPatrolGroupThatSparesTheStandingHero) {
     }
   }
   EXPECT_GE(groupsSeen.size(), 3u) << "the runs drew from the group templates";
+}
+
+TEST_F(HardMode, TheBuiltGameDrawsAPatrolGroupOnAHardLevelOnly) {
+  struct Case {
+    int level;
+    bool patrols;
+  };
+  for (const Case& c : {Case{1, true}, Case{7, true}, Case{100, true}, Case{0, false}}) {
+    apptest::TempDir data;
+    const GameRun run =
+        RunGameProcess("--headless --verbose --frames 30 --seed 5 --level " + std::to_string(c.level) +
+                           " --data-dir '" + data.path.string() + "'",
+                       HEADLESS_DRIVERS, 60, true);
+    EXPECT_EQ(run.code, 0) << run.out;
+    const size_t at = run.out.find("MobGroup [Group");
+    EXPECT_EQ(at != std::string::npos, c.patrols) << "level " << c.level << ":\n" << run.out;
+  }
 }
 
 TEST_F(HardMode, EvenLevelsHaveNoPatrols) {
