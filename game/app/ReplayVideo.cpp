@@ -1,3 +1,4 @@
+#ifndef __EMSCRIPTEN__  // the browser build has no libav (ReplayVideoWeb.cpp)
 #include "app/ReplayVideo.h"
 
 extern "C" {
@@ -313,3 +314,4 @@ bool ReplayVideo::DecodeSound(const std::filesystem::path& file, double maxSecon
 }
 
 }  // namespace nightwick
+#endif

@@ -226,6 +226,7 @@ bool PreferenceStore::Flush(std::string* error) {
     return refuse(why);
   dirty_ = false;
   onDisk_ = true;
+  flushed_.Emit();
   return true;
 }
 

@@ -70,6 +70,9 @@ void SpriteAtlases::StartDecoding(std::vector<fs::path> jsonFiles) {
   }
   if (ahead_.empty()) return;
   IMG_Init(IMG_INIT_PNG);  // once here, so the workers only decode
+#ifdef __EMSCRIPTEN__
+  return;  // a browser build has no threads: each picture decodes when it is loaded
+#endif
   const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, ahead_.size());
   auto next = std::make_shared<std::atomic<size_t>>(0);
   for (size_t t = 0; t < threads; ++t)
@@ -203,7 +206,9 @@ bool SpriteAtlases::Load(const fs::path& jsonFile, std::string& error, std::vect
   }
   const std::string where = jsonFile.filename().string();
   for (const auto& [name, def] : j["sprites"].items()) {
-    auto bad = [&](const std::string& why) { warnings.push_back(where + ": sprite '" + name + "': " + why); };
+    auto bad = [&, &sprite = name](const std::string& why) {
+      warnings.push_back(where + ": sprite '" + sprite + "': " + why);
+    };
     if (!def.is_object()) {
       bad("expected an object");
       continue;

@@ -19,6 +19,10 @@
 #include "nw/tween/Tweens.h"
 #include "nw/ui/EventSystem.h"
 
+#ifdef __EMSCRIPTEN__
+#include "nw/platform/WebPage.h"
+#endif
+
 namespace nw {
 
 namespace {
@@ -109,6 +113,10 @@ bool EngineModules::Create(Engine& engine, const RunOptions& opts, const AppIden
     userFolder_ = std::filesystem::temp_directory_path();
   }
   prefs = &engine.AddModule(PreferenceStore::Open(*platform));
+#ifdef __EMSCRIPTEN__
+  // A browser keeps the data folder in memory; every flush is copied to its IndexedDB.
+  prefs->OnFlushed([] { web::SyncPersistentFiles(); });
+#endif
   if (!prefs->LoadReport().empty()) std::fprintf(stderr, "warning: %s\n", prefs->LoadReport().c_str());
 
   input = &engine.AddModule(std::make_unique<Input>());

@@ -16,6 +16,12 @@
 #include "runner/EngineModules.h"
 #include "runner/Screenshots.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "nw/platform/WebPage.h"
+#endif
+
 namespace nw {
 
 std::string UserScreenshotName(const std::string& appName, std::time_t when) {
@@ -134,6 +140,64 @@ class FramePacer {
   Clock::time_point lastInput_;
 };
 
+/// A run between two frames: the engine, its modules and the frame loop's clock. A browser calls Frame
+/// once per animation frame after RunGame has returned, so none of it lives on RunGame's stack.
+struct RunLoop {
+  RunOptions opts;
+  std::unique_ptr<Engine> engine;
+  EngineModules modules;
+  std::unique_ptr<ScreenshotTaker> shots;
+  std::unique_ptr<FramePacer> pacer;
+  Connection heard;
+  int64_t frame = 0;
+  uint64_t last = 0;
+
+  /// Runs one frame; false once the run is over (its frames are done or a quit was asked for).
+  bool Frame() {
+    if (opts.frames >= 0 && frame >= opts.frames) return false;
+    double dt = kVirtualFrame;
+    if (!opts.headless) {
+      const uint64_t now = SDL_GetPerformanceCounter();
+      dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+      last = now;
+      if (frame == 0 || dt > 0.25) dt = kVirtualFrame;  // a stall (or a debugger) is not game time
+    }
+    ++frame;
+    engine->Frame(dt);
+    shots->AfterFrame();
+    return !engine->QuitRequested();
+  }
+
+  /// Flushes the store and takes everything down; returns the exit code.
+  int Finish() {
+    modules.Shutdown(*engine);
+    const bool shotFailed = shots->Failed();
+    shots.reset();
+    engine.reset();
+    return shotFailed ? 1 : 0;
+  }
+
+  static constexpr double kVirtualFrame = 1.0 / 60.0;
+};
+
+#ifdef __EMSCRIPTEN__
+/// Hands the run to the browser: one frame per animation frame until it ends, then the page is told.
+void RunInBrowser(std::unique_ptr<RunLoop> loop) {
+  web::WatchPageVisibility(*loop->modules.platform);
+  emscripten_set_main_loop_arg(
+      [](void* arg) {
+        auto* run = static_cast<RunLoop*>(arg);
+        if (run->Frame()) return;
+        emscripten_cancel_main_loop();
+        web::StopWatchingPageVisibility();
+        const int code = run->Finish();
+        delete run;
+        web::PageEnded(code);
+      },
+      loop.release(), 0, false);
+}
+#endif
+
 }  // namespace
 
 int RunGame(int argc, char** argv, const GameHooks& hooks) {
@@ -143,7 +207,8 @@ int RunGame(int argc, char** argv, const GameHooks& hooks) {
     std::cerr << "RunGame: GameHooks::identity needs a name and a data folder\n";
     return 2;
   }
-  RunOptions opts;
+  auto loop = std::make_unique<RunLoop>();
+  RunOptions& opts = loop->opts;
   std::string message;
   bool exitNow = false;
   if (!ParseRunOptions(argc, argv, hooks, opts, message, exitNow)) {
@@ -171,48 +236,40 @@ int RunGame(int argc, char** argv, const GameHooks& hooks) {
     cfg.seeded = true;
     cfg.seed = *opts.seed;
   }
-  auto engine = std::make_unique<Engine>(cfg);
-  RegisterEngineComponents(engine->Registry());
-  if (hooks.registerComponents) hooks.registerComponents(engine->Registry());
+  loop->engine = std::make_unique<Engine>(cfg);
+  Engine& engine = *loop->engine;
+  RegisterEngineComponents(engine.Registry());
+  if (hooks.registerComponents) hooks.registerComponents(engine.Registry());
 
-  EngineModules modules;
+  EngineModules& modules = loop->modules;
   std::string error;
-  if (!modules.Create(*engine, opts, id, error)) {
+  if (!modules.Create(engine, opts, id, error)) {
     std::cerr << id.name << ": " << error << "\n";
     return 1;
   }
-  auto shots = std::make_unique<ScreenshotTaker>(*modules.renderer, opts, modules.UserFolder(), id.name);
-  modules.onScreenshotKey = [&] { shots->RequestUserShot(); };
-  FramePacer pacer(*modules.renderer);
-  const Connection heard = modules.input->AddEventListener([&pacer](const SDL_Event&) { pacer.Heard(); });
-  if (hooks.onEngineReady) hooks.onEngineReady(*engine, opts);
+  loop->shots = std::make_unique<ScreenshotTaker>(*modules.renderer, opts, modules.UserFolder(), id.name);
+  modules.onScreenshotKey = [shots = loop->shots.get()] { shots->RequestUserShot(); };
+  loop->pacer = std::make_unique<FramePacer>(*modules.renderer);
+  loop->heard =
+      modules.input->AddEventListener([pacer = loop->pacer.get()](const SDL_Event&) { pacer->Heard(); });
+  if (hooks.onEngineReady) hooks.onEngineReady(engine, opts);
 
-  if (!engine->Scenes().LoadNow(hooks.firstScene, &error)) {
+  if (!engine.Scenes().LoadNow(hooks.firstScene, &error)) {
     std::cerr << id.name << ": cannot load the first scene: " << error << "\n";
     return 1;
   }
 
-  const double virtualFrame = 1.0 / 60.0;
-  uint64_t last = SDL_GetPerformanceCounter();
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  for (int64_t frame = 0; opts.frames < 0 || frame < opts.frames; ++frame) {
-    double dt = virtualFrame;
-    if (!opts.headless) {
-      const uint64_t now = SDL_GetPerformanceCounter();
-      dt = static_cast<double>(now - last) / freq;
-      last = now;
-      if (frame == 0 || dt > 0.25) dt = virtualFrame;  // a stall (or a debugger) is not game time
-    }
-    engine->Frame(dt);
-    shots->AfterFrame();
-    if (engine->QuitRequested()) break;
-    if (!opts.headless) pacer.Wait(*engine);
+  loop->last = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+  // The browser paces the frames (one per animation frame) and owns the loop from here on.
+  if (!opts.headless) {
+    RunInBrowser(std::move(loop));
+    return 0;
   }
-  modules.Shutdown(*engine);
-  const bool shotFailed = shots->Failed();
-  shots.reset();
-  engine.reset();
-  return shotFailed ? 1 : 0;
+#endif
+  while (loop->Frame())
+    if (!opts.headless) loop->pacer->Wait(*loop->engine);
+  return loop->Finish();
 }
 
 }  // namespace nw

@@ -156,6 +156,32 @@ TEST_F(StoreFixture, AFailedFlushLeavesTheOldFileAndStaysDirty) {
   EXPECT_EQ(Reload().GetInt("V"), 2);
 }
 
+TEST_F(StoreFixture, FlushListenersHearOnlyFlushesThatWroteTheFile) {
+  PreferenceStore s(file);
+  int heard = 0;
+  std::string onDisk;
+  s.OnFlushed([&] {
+    ++heard;
+    onDisk = ReadFile(file);  // the file is in place when they hear it
+  });
+  s.SetInt("V", 1);
+  ASSERT_TRUE(s.Flush());
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(onDisk, ReadFile(file));
+  ASSERT_TRUE(s.Flush());  // nothing changed: nothing written, nothing to copy
+  EXPECT_EQ(heard, 1);
+  fs::create_directory(file.string() + ".tmp");  // the next write fails
+  s.SetInt("V", 2);
+  EXPECT_FALSE(s.Flush());
+  EXPECT_EQ(heard, 1);
+  fs::remove(file.string() + ".tmp");
+  PreferenceStore readOnly(file, PreferenceStore::Access::ReadOnly);
+  readOnly.OnFlushed([&] { ++heard; });
+  readOnly.SetInt("V", 3);
+  EXPECT_FALSE(readOnly.Flush());
+  EXPECT_EQ(heard, 1);
+}
+
 TEST_F(StoreFixture, AFolderThatIsGoneFailsTheFlush) {
   PreferenceStore s(dir.path / "missing" / "prefs.txt");
   s.SetInt("V", 1);

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "nw/core/Engine.h"
+#include "nw/core/Signal.h"
 #include "nw/platform/Platform.h"
 
 namespace nw {
@@ -73,6 +74,8 @@ class PreferenceStore : public Module {
   /// is read-only or when it would pass the limits above; the old file is then untouched. A memory-only
   /// store flushes trivially.
   bool Flush(std::string* error = nullptr);
+  /// Called after each flush that wrote the file (a browser copies the folder to its own storage then).
+  Connection OnFlushed(std::function<void()> fn) { return flushed_.Connect(std::move(fn)); }
   /// Later flushes keep the backup as it is instead of making the loaded file the backup: for a caller
   /// that found something in the loaded file it could not read, so the last state before it survives.
   void PreserveBackup() { preserveBackup_ = true; }
@@ -103,6 +106,7 @@ class PreferenceStore : public Module {
   bool dirty_ = false;
   bool onDisk_ = false;  // the file holds exactly values_
   std::string loadReport_;
+  Signal<> flushed_;
 };
 
 }  // namespace nw
