@@ -10,6 +10,7 @@
 #include "actors/HeroActor.h"
 #include "app/GameAppCommands.h"
 #include "app/GameApplication.h"
+#include "app/GameScene.h"
 #include "framework/LumControlCenter.h"
 #include "nw/core/GameObject.h"
 #include "nw/core/Log.h"
@@ -45,6 +46,24 @@ ReplayDriver::ReplayDriver(nw::Engine& engine, std::string version)
       _contentHash(HashContentFolder(engine.GetContent().ContentDir())) {
   // Timed things (routines, tweens, animators) then advance in whole steps, however long frames take.
   engine.GetTime().SetStepLockedGameTime(true);
+  engine.GetTime().SetStepPlanner([this](int due) { return plan(due); });
+}
+
+ReplayDriver::~ReplayDriver() {
+  _engine.GetTime().SetStepPlanner(nullptr);
+}
+
+int ReplayDriver::plan(int due) {
+  if (_framesSinceStep < Recording::MAX_FRAMES_BETWEEN) ++_framesSinceStep;
+  if (!_playing) return due;
+  // A playback runs the recorded frames: the next step in the frame it came in, with the steps that
+  // shared that frame; while time stands still (a death, a pause) it waits.
+  const std::vector<Recording::Step>& steps = _playing->steps;
+  if (_index >= steps.size() || _engine.GetTime().TimeScale() <= 0 || _framesSinceStep < steps[_index].frames)
+    return 0;
+  int count = 1;
+  for (size_t i = _index + 1; i < steps.size() && steps[i].frames == 0; ++i) ++count;
+  return count;
 }
 
 ReplayDriver& ReplayDriver::Install(nw::Engine& engine, std::string version) {
@@ -68,6 +87,7 @@ double ReplayDriver::StepSeconds() const {
 
 void ReplayDriver::BeginRun(int32_t level, int32_t hero) {
   nw::Random& random = _engine.Rng();
+  _framesSinceStep = 0;  // the run's frames count from its scene's creation
   if (_pending) {
     _playing = std::move(_pending);
     _pending.reset();
@@ -143,6 +163,8 @@ bool ReplayDriver::Play(const Recording& recording, std::string& error) {
   _pending = recording;
   app->SetSelectLevel(recording.level);
   LumControlCenter::Instance().ExecuteCommand(GameAppCommands::PLAY_GAME);
+  // From a finished run's result screen, where time stands still: the playback's run goes at full pace.
+  if (auto* run = dynamic_cast<GameScene*>(app->ActiveScene())) run->ResumeGame();
   nw::Log::Info("Replay: playing {0} steps of level {1}", recording.steps.size(), recording.level);
   return true;
 }
@@ -200,11 +222,13 @@ void ReplayDriver::FixedStep(nw::Engine&, float) {
   const Recording::State state = currentState();
   if (!_playing) {
     const GamePad::PadInput input = pad->StepInput();
-    _live->steps.push_back({input.move, input.jump});
+    _live->steps.push_back({input.move, input.jump, _framesSinceStep});
+    _framesSinceStep = 0;
     _live->NoteState(state);
     return;
   }
   ++_index;
+  _framesSinceStep = 0;
   const Recording& rec = *_playing;
   if (_index % Recording::CHECK_EVERY == 0) {
     const size_t check = _index / Recording::CHECK_EVERY - 1;

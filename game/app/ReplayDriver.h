@@ -4,7 +4,9 @@
 // score) for the replay recorder (services/ReplayRecorder). A playback begins here too: the recording's
 // level is selected and a run loaded, seeded with the recording's seed, and every step the pad is fed the
 // recorded input instead of the devices' while the driver compares the state with the recording's
-// checksums; the first difference stops the playback with a message. A playback never touches the save.
+// checksums; the first difference stops the playback with a message. It also keeps the frames between
+// steps (frame work such as animators and routines runs between them), and a playback runs its steps in
+// the same frames. A playback never touches the save.
 // The run's simulation must depend on nothing else: time advances in whole steps (step-locked game time).
 #include <cstdint>
 #include <functional>
@@ -37,6 +39,9 @@ class ReplayDriver : public nw::Module, public ReplayRun {
 
   /// `version` names the game's version in recordings; the content hash is taken from the engine's content.
   ReplayDriver(nw::Engine& engine, std::string version);
+  ~ReplayDriver() override;
+  ReplayDriver(const ReplayDriver&) = delete;
+  ReplayDriver& operator=(const ReplayDriver&) = delete;
   /// Adds a driver to `engine` and registers the game's recorder behind ReplayService over it, keeping
   /// recordings in the data folder's "replays/" (start-up).
   static ReplayDriver& Install(nw::Engine& engine, std::string version);
@@ -87,6 +92,8 @@ class ReplayDriver : public nw::Module, public ReplayRun {
 
  private:
   Recording::State currentState() const;
+  /// The steps of a frame: in a playback, as many as the recorded frame ran.
+  int plan(int due);
   void feed();
   void finish(bool matched, std::string message);
 
@@ -99,6 +106,7 @@ class ReplayDriver : public nw::Module, public ReplayRun {
   std::optional<Recording> _playing;
   std::optional<Recording> _startPending;
   uint64_t _index = 0;
+  uint32_t _framesSinceStep = 0;  // frames begun since the last step of the run
   EndListener _onEnd;
   nw::LifeToken _life;
 };

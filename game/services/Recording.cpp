@@ -1,5 +1,6 @@
 #include "services/Recording.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -94,8 +95,10 @@ class Reader {
   std::string why_;
 };
 
+// A step's byte: the move (+1), the jump, and its frames when fewer than FRAMES_FOLLOW (else they follow).
+constexpr uint32_t FRAMES_FOLLOW = 31;
 uint8_t StepCode(const Recording::Step& s) {
-  return static_cast<uint8_t>((s.move + 1) | (s.jump ? 4 : 0));
+  return static_cast<uint8_t>((s.move + 1) | (s.jump ? 4 : 0) | (std::min(s.frames, FRAMES_FOLLOW) << 3));
 }
 
 }  // namespace
@@ -155,6 +158,7 @@ std::string Recording::Encode() const {
     size_t j = i + 1;
     while (j < steps.size() && steps[j] == steps[i]) ++j;
     w.U8(StepCode(steps[i]));
+    if (steps[i].frames >= FRAMES_FOLLOW) w.Var(steps[i].frames);
     w.Var(static_cast<uint32_t>(j - i));
     i = j;
   }
@@ -223,11 +227,18 @@ std::optional<Recording> Recording::Decode(std::string_view bytes, std::string_v
   if (r.Ok()) rec.steps.reserve(count);
   while (r.Ok() && rec.steps.size() < count) {
     const uint8_t code = r.U8();
+    uint32_t frames = code >> 3;
+    if (frames == FRAMES_FOLLOW) {
+      frames = r.Var();
+      if (frames < FRAMES_FOLLOW || frames > MAX_FRAMES_BETWEEN)
+        r.Fail("a step " + std::to_string(frames) + " frames after the one before (at most " +
+               std::to_string(MAX_FRAMES_BETWEEN) + ")");
+    }
     const uint32_t run = r.Var();
-    if (code > 6 || (code & 3) == 3) r.Fail("a step of unknown input " + std::to_string(code));
+    if ((code & 3) == 3) r.Fail("a step of unknown input " + std::to_string(code));
     if (run == 0 || run > count - rec.steps.size()) r.Fail("a run of steps past the step count");
     if (!r.Ok()) break;
-    const Step step{static_cast<int8_t>((code & 3) - 1), (code & 4) != 0};
+    const Step step{static_cast<int8_t>((code & 3) - 1), (code & 4) != 0, frames};
     rec.steps.insert(rec.steps.end(), run, step);
   }
 

@@ -30,11 +30,15 @@ struct Recording {
   static constexpr size_t MAX_METADATA = 16;
   static constexpr size_t MAX_KEY_BYTES = 32;
   static constexpr size_t MAX_TEXT_BYTES = 256;
+  /// Most frames between two steps (an hour at 60 frames a second: a long pause).
+  static constexpr uint32_t MAX_FRAMES_BETWEEN = 216000;
 
-  /// The pad input of one step.
+  /// The pad input of one step, and how the frames fell around it.
   struct Step {
     int8_t move = 0;    ///< -1, 0 or +1
     bool jump = false;  ///< the jump input held
+    uint32_t frames =
+        1;  ///< frames begun since the step before (0: the same frame; from the run's start for the first)
     bool operator==(const Step&) const = default;
   };
   /// A revive the player took before step `step` (the number of steps run when it was chosen).

@@ -1,8 +1,6 @@
 #include "stage/Cloud.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
@@ -11,24 +9,23 @@
 
 namespace nightwick {
 
-void Cloud::initStartPosition(nw::Random& random) {
+void Cloud::initStartPosition() {
+  nw::Random& random = GetEngine().Rng();
   nw::Vec3 p = Object().LocalPosition();
   p.x += random.Range(-_StartPositionSeed.x, _StartPositionSeed.x);
   p.y += random.Range(-_StartPositionSeed.y, _StartPositionSeed.y);
   Object().SetLocalPosition(p);
 }
 
-void Cloud::initSpeedAndDirection(nw::Random& random) {
+void Cloud::initSpeedAndDirection() {
+  nw::Random& random = GetEngine().Rng();
   _speed = _XSpeed * (1 + random.Range(-0.2f, 0.2f));
   _direction = random.Value() < 0.5f ? 1.0f : -1.0f;
 }
 
 void Cloud::OnStart() {
-  initStartPosition(GetEngine().Rng());
-  initSpeedAndDirection(GetEngine().Rng());
-  // Seeded from where the cloud starts, so the turns draw nothing from the run's source.
-  const nw::Vec3 p = Object().LocalPosition();
-  _turnRandom.Seed((uint64_t{std::bit_cast<uint32_t>(p.x)} << 32) ^ std::bit_cast<uint32_t>(p.y));
+  initStartPosition();
+  initSpeedAndDirection();
 }
 
 void Cloud::OnUpdate() {
@@ -46,8 +43,8 @@ void Cloud::updatePosition(float delta) {
   // back instead of being jittered again every frame.
   const bool outwards = (x > 0) == (_direction > 0);
   if (std::fabs(x) > _XBoundary && outwards) {
-    initStartPosition(_turnRandom);
-    initSpeedAndDirection(_turnRandom);
+    initStartPosition();
+    initSpeedAndDirection();
     _direction = o.LocalPosition().x > 0 ? -1.0f : 1.0f;
   }
 }

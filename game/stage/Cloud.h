@@ -3,7 +3,6 @@
 #include "nw/core/Component.h"
 #include "nw/core/Fields.h"
 #include "nw/core/Math.h"
-#include "nw/core/Random.h"
 
 namespace nightwick {
 
@@ -28,15 +27,12 @@ class Cloud : public nw::Component {
   float _XSpeed = 0.1f;                     ///< base speed, world units per second
 
  private:
-  void initStartPosition(nw::Random& random);
-  void initSpeedAndDirection(nw::Random& random);
+  void initStartPosition();
+  void initSpeedAndDirection();
   void updatePosition(float delta);
 
   float _speed = 0;
   float _direction = 1;
-  /// Draws of the turns: they come at frames, and the run's own random source must see the same draws
-  /// however the frames fell (a replay re-simulates the run from its draws).
-  nw::Random _turnRandom;
 };
 
 }  // namespace nightwick

@@ -1,5 +1,6 @@
 #include "nw/core/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nw {
@@ -28,6 +29,11 @@ int Time::BeginFrame(double realSeconds) {
   } else {
     accumulator_ -= steps * static_cast<double>(fixedDeltaTime_);
     if (accumulator_ < 0) accumulator_ = 0;
+  }
+  if (planner_) {
+    const int planned = std::max(0, std::min(planner_(steps), maxStepsPerFrame_));
+    accumulator_ = std::max(0.0, accumulator_ + (steps - planned) * static_cast<double>(fixedDeltaTime_));
+    steps = planned;
   }
   if (stepLocked_) deltaTime_ = static_cast<float>(steps * static_cast<double>(fixedDeltaTime_));
   gameTime_ += deltaTime_;

@@ -1,6 +1,7 @@
 // A run recorded from scripted input and played back from its recording alone, in a fresh engine seeded
 // otherwise: every one of 3,000 steps leaves the hero where the recorded run left it, with the same score;
-// and a recording altered at one step is stopped with a message where the run goes otherwise.
+// a run recorded in slow frames plays back the same in even ones; the result screen's playback button plays
+// the run that ended; and a recording altered at one step is stopped with a message where it goes otherwise.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,9 +12,13 @@
 
 #include "actors/GameCounter.h"
 #include "actors/HeroActor.h"
+#include "app/GameApplication.h"
+#include "app/GameScene.h"
 #include "app/LaunchOptions.h"
 #include "app/ReplayDriver.h"
+#include "app/UIEvents.h"
 #include "data/GameIdentity.h"
+#include "framework/LumControlCenter.h"
 #include "game/app/AppFixture.h"
 #include "nw/core/Engine.h"
 #include "nw/runner/Runner.h"
@@ -112,23 +117,27 @@ class ReplayRun : public ::testing::Test {
     Stop();
     ForgetRunState();
   }
-  /// One frame of 1/60 s, with the hero kept from harm so the run lasts (the same in both runs).
-  void Frame() {
-    engine->Frame(1.0 / 60.0);
+  /// One frame (1/60 s unless `seconds`), with the hero kept from harm so the run lasts (the same in both
+  /// runs).
+  void Frame(double seconds = 1.0 / 60.0) {
+    engine->Frame(seconds);
     if (auto* hero = nightwick::HeroActor::ActiveHero(engine->GetWorld())) hero->SetInvincible(true);
   }
+  nightwick::GameApplication* App() const { return nightwick::GameApplication::Instance(engine->GetWorld()); }
   nightwick::ReplayRecorder& Recorder() {
     return *static_cast<nightwick::ReplayRecorder*>(nightwick::ReplayService::Instance().Service());
   }
 
   /// Records a scripted run of level 1 until it has STEPS steps; its recording and every step's state.
-  void Record(Recording& rec, std::vector<Recording::State>& states) {
+  /// With `slowFrames` the frames take from 1/60 s to 0.07 s, running up to three steps each.
+  void Record(Recording& rec, std::vector<Recording::State>& states, bool slowFrames = false) {
     Start(1, 1, Script());
     nightwick::ReplayService& replay = nightwick::ReplayService::Instance();
     for (int f = 0; f < 20 && !replay.IsRecording(); ++f) Frame();
     ASSERT_TRUE(replay.IsRecording()) << "the run started recording";
     replay.SetUnlimitedLength();
-    for (int f = 0; f < 5000 && log->states.size() < STEPS; ++f) Frame();
+    constexpr double kSlow[] = {1.0 / 60, 0.05, 1.0 / 30, 0.07, 1.0 / 60, 0.0};
+    for (int f = 0; f < 5000 && log->states.size() < STEPS; ++f) Frame(slowFrames ? kSlow[f % 6] : 1.0 / 60);
     ASSERT_GE(log->states.size(), STEPS);
     replay.StopRecord();
     ASSERT_NE(Recorder().Kept(), nullptr);
@@ -175,6 +184,50 @@ TEST_F(ReplayRun, APlaybackRepeatsEveryStepOfTheRecordedRun) {
         << "step " << i << ": hero at (" << log->states[i].heroX << ", " << log->states[i].heroY
         << "), recorded (" << recorded[i].heroX << ", " << recorded[i].heroY << ")";
   EXPECT_EQ(outcome->state, rec.final);
+}
+
+// A window that could not keep up ran several steps in some frames, and frame work (routines, animators)
+// then came after the last of them; the playback runs its frames the same way, at any pace.
+TEST_F(ReplayRun, ARunRecordedInSlowFramesPlaysBackTheSameInEvenOnes) {
+  Recording rec;
+  std::vector<Recording::State> recorded;
+  Record(rec, recorded, true);
+  size_t shared = 0;
+  for (const Recording::Step& s : rec.steps) shared += s.frames == 0;
+  EXPECT_GT(shared, 500u) << "slow frames ran several steps";
+  const auto outcome = Play(rec);
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_TRUE(outcome->matched) << outcome->message;
+  ASSERT_GE(log->states.size(), rec.steps.size());
+  for (size_t i = 0; i < rec.steps.size(); ++i) ASSERT_EQ(log->states[i], recorded[i]) << "step " << i;
+}
+
+// The result screen's playback button: the run that just ended plays again, as it went, then home.
+TEST_F(ReplayRun, ThePlaybackButtonOfTheResultScreenPlaysTheRunThatEnded) {
+  Start(1, 1, Script());
+  nightwick::ReplayService& replay = nightwick::ReplayService::Instance();
+  auto run = [this] { return dynamic_cast<nightwick::GameScene*>(App()->ActiveScene()); };
+  int f = 0;
+  for (; f < 3000 && !(run() && run()->CurrentPopUI()); ++f) engine->Frame(1.0 / 60.0);  // harm allowed
+  ASSERT_TRUE(run() && run()->CurrentPopUI()) << "the hero fell";
+  if (run()->CurrentPopUI() == run()->RetryUI()) {
+    nightwick::LumControlCenter::Instance().FireEvent(nightwick::UIEvents::EVENT_NO_RETRY);
+    for (int i = 0; i < 120 && run()->CurrentPopUI() != run()->ResultUI(); ++i) engine->Frame(1.0 / 60.0);
+  }
+  ASSERT_EQ(run()->CurrentPopUI(), run()->ResultUI());
+  for (int i = 0; i < 300 && !Recorder().Kept(); ++i) engine->Frame(1.0 / 60.0);  // once it has shown
+  ASSERT_NE(Recorder().Kept(), nullptr) << "the result screen stopped the recording";
+  const Recording kept = *Recorder().Kept();
+  const int32_t score = nightwick::GameCounter::CurrentGame(engine->GetWorld())->Score();
+
+  std::optional<ReplayDriver::Outcome> outcome;
+  driver->SetEndListener([&outcome](const ReplayDriver::Outcome& o) { outcome = o; });
+  replay.Preview();
+  for (int i = 0; i < 5000 && !outcome; ++i) engine->Frame(1.0 / 60.0);
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_TRUE(outcome->matched) << outcome->message;
+  EXPECT_EQ(outcome->steps, kept.steps.size());
+  EXPECT_EQ(outcome->state.score, score);
 }
 
 TEST_F(ReplayRun, APlaybackThatGoesOtherwiseStopsWithAMessage) {

@@ -1,6 +1,7 @@
 #pragma once
 // Frame time, the fixed physics step and the time scale.
 #include <cstdint>
+#include <functional>
 
 namespace nw {
 
@@ -35,6 +36,9 @@ class Time {
   /// whole steps and a run depends on its steps alone, never on how long frames took.
   void SetStepLockedGameTime(bool on) { stepLocked_ = on; }
   bool StepLockedGameTime() const { return stepLocked_; }
+  /// Decides how many physics steps a frame runs instead of the clock (given what the clock would run),
+  /// e.g. to repeat the frames of a recorded run; empty: the clock decides. Time owed stays owed.
+  void SetStepPlanner(std::function<int(int due)> planner) { planner_ = std::move(planner); }
 
   // ---- Driven by the Engine ----
   /// Starts a frame of `realSeconds`; returns the number of physics steps to run.
@@ -55,6 +59,7 @@ class Time {
   bool inFixedStep_ = false;
   bool begun_ = false;
   bool stepLocked_ = false;
+  std::function<int(int)> planner_;
 };
 
 }  // namespace nw
