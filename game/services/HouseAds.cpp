@@ -36,8 +36,8 @@ void HouseAds::ShowInterstitial() {
   });
 }
 
-bool HouseAds::IsVideoReady(const std::string&) {
-  return _videoLoaded && canShow();
+bool HouseAds::IsVideoReady(const std::string& adId) {
+  return _videoLoaded && canShow() && adId != UNASKED_PLACEMENT;
 }
 
 void HouseAds::ShowVideoAds(const std::string& adId, std::function<void(bool)> done) {

@@ -5,12 +5,15 @@
 // as something in the running scene can show it (a HouseAdsPresenter, which the screens provide).
 // One full-screen advertisement is up at a time. The video's completion callback is called exactly
 // once: true only when the clip played to its end; false when it was closed early, or when the scene
-// showing it went away first.
+// showing it went away first. The clip is a reward the player asks for, so it serves every placement
+// but the result screen's random one: an advertisement nobody asked for is the card, which that screen
+// shows in its place.
 #include <functional>
 #include <string>
 
 #include "nw/core/LifeToken.h"
 #include "services/AdsProvider.h"
+#include "services/YomobAds.h"
 
 namespace nightwick {
 
@@ -31,6 +34,8 @@ class HouseAds : public AdsProvider {
  public:
   /// Log lines of what was shown and how it ended.
   static constexpr const char* LOG_VIDEO_DONE = "HouseAds: video {0} ({1})";
+  /// The placement the clip does not serve: a video the player did not choose to watch.
+  static constexpr const char* UNASKED_PLACEMENT = YomobAds::ADS_RANDOM;
 
   /// Where the advertisements are drawn from now on (nullptr: nowhere). The presenter going away
   /// while it shows a clip must answer the clip first (PlayClip's `ended`).
@@ -46,7 +51,7 @@ class HouseAds : public AdsProvider {
   bool IsInterstitialReady() override;
   void LoadInterstitial() override { _interstitialLoaded = true; }
   void ShowInterstitial() override;
-  /// One clip serves every placement.
+  /// One clip serves every placement but UNASKED_PLACEMENT.
   bool IsVideoReady(const std::string& adId) override;
   void LoadVideoAds() override { _videoLoaded = true; }
   void ShowVideoAds(const std::string& adId, std::function<void(bool)> done) override;

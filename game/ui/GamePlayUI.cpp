@@ -14,6 +14,7 @@
 #include "nw/ui/Button.h"
 #include "nw/ui/EventSystem.h"
 #include "nw/ui/Text.h"
+#include "services/AdsManager.h"
 #include "services/ReplayService.h"
 #include "ui/CountingText.h"
 #include "ui/PauseGameUI.h"
@@ -173,7 +174,10 @@ void GamePlayUI::onPlayStateChange(bool playable) {
     LumControlCenter::Instance().FireEvent(EVENT_PAUSED);
     const auto done = [this, serial] {
       nw::Log::Info("Pause Game Done");
-      if (serial == _pauseSerial) focusResume();
+      if (serial != _pauseSerial) return;
+      focusResume();
+      // A pause is a break in play: the banner shows under the overlay until the player resumes.
+      AdsManager::ShowBanner();
     };
     if (!overlay) {
       done();
@@ -185,6 +189,7 @@ void GamePlayUI::onPlayStateChange(bool playable) {
                                       });
     return;
   }
+  AdsManager::RemoveBanner();
   if (nw::ui::EventSystem* ui = nw::ui::EventSystem::Of(GetEngine());
       ui && _ResumeButton && ui->Focused() == _ResumeButton.Get())
     ui->SetFocus(nullptr);

@@ -2,8 +2,9 @@
 // The head-up display of a run: the score, the run's boss kills and shadow kills (each number counting
 // to its new value when it changes), the play/pause toggle with the pause overlay its own animator plays
 // (go home, a fresh run, and a resume button for keys and pads), and the record toggle with its
-// blinking mark. Pausing freezes the run before the overlay comes in; resuming unfreezes it only once
-// the overlay has gone. The back key (Escape, Android back, a controller's east button) and a
+// blinking mark. Pausing freezes the run before the overlay comes in, and the banner advertisement
+// shows once it is in; resuming takes the banner away at once and unfreezes the run only once the
+// overlay has gone. The back key (Escape, Android back, a controller's east button) and a
 // controller's start button toggle pause while the hero is alive, and never leave the run. The HUD talks
 // to the run through events: it cannot see the scene controller above it.
 #include <cstdint>

@@ -36,6 +36,8 @@ TEST(HouseAdsTest, ReadyOnceLoadedAndWhileSomethingCanShowIt) {
   house.SetPresenter(&presenter);
   EXPECT_TRUE(house.IsVideoReady("any"));
   EXPECT_TRUE(house.IsVideoReady(""));
+  EXPECT_TRUE(house.IsVideoReady(YomobAds::ADS_GOLD_X2));
+  EXPECT_FALSE(house.IsVideoReady(YomobAds::ADS_RANDOM)) << "an advertisement not asked for is the card";
   EXPECT_TRUE(house.IsInterstitialReady());
 
   house.ShowInterstitial();
