@@ -57,6 +57,12 @@ var Module = (function () {
   var total = 0;
   return {
     canvas: canvas,
+    // The game's log lines: its errors are the console's errors, the rest is said more quietly.
+    print: function (text) { console.log(text); },
+    printErr: function (text) {
+      if (/^\[error\]/.test(text)) console.error(text);
+      else console.warn(text);
+    },
     // Emscripten reports the files still loading; the bar shows how far it is.
     monitorRunDependencies: function (left) {
       total = Math.max(total, left);
@@ -70,8 +76,10 @@ var Module = (function () {
       loading.classList.add('hidden');
       canvas.focus();
     },
-    onGameEnded: function () {
+    onGameEnded: function (code) {
+      if (code) console.error('nightwick ended with exit code ' + code);
       if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function () {});
+      loading.classList.add('hidden');
       ended.classList.remove('hidden');
     },
     onAbort: function (what) {

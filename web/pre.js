@@ -57,9 +57,14 @@ Module.syncPersistentFiles = (function () {
   };
 })();
 
-// The first screen is on its way once main has returned; it shows at the next animation frame.
+// The first screen is on its way once main has returned; it shows at the next animation frame. A
+// main that returned a failure (no first scene, say) has said why on the console: the game has ended.
 Module.postRun = Module.postRun || [];
 Module.postRun.push(function () {
+  if (EXITSTATUS) {
+    if (Module.onGameEnded) Module.onGameEnded(EXITSTATUS);
+    return;
+  }
   window.requestAnimationFrame(function () {
     window.requestAnimationFrame(function () {
       Module.firstScreenMs = performance.now();

@@ -40,6 +40,7 @@ const AT = {
   pausedHome: [407, 332],
 };
 const SAVE_FILE = '/persistent/nightwick/preferences.txt';
+const SOUND_KEY = 'CONFIG.SOUND.ON';
 
 const MIME = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -118,14 +119,28 @@ async function firstScreen(page) {
   return page.evaluate(() => Module.firstScreenMs);
 }
 
-async function savedFile(page) {
-  return page.evaluate((file) => {
+async function savedFile(page, file = SAVE_FILE) {
+  return page.evaluate((name) => {
     try {
-      return FS.readFile(file, { encoding: 'utf8' });
+      return FS.readFile(name, { encoding: 'utf8' });
     } catch (e) {
       return null;
     }
-  }, SAVE_FILE);
+  }, file);
+}
+
+/// A value of the store's file ("NWPREFS 1 <bytes> <crc>" and a JSON body of [key, kind, value]).
+function savedValue(text, key) {
+  if (!text) return undefined;
+  const entry = JSON.parse(text.slice(text.indexOf('\n') + 1)).entries.find((e) => e[0] === key);
+  return entry ? entry[2] : undefined;
+}
+
+/// Waits for a line of the game's log (the page runs with ?verbose=1).
+async function logLine(pattern, from, timeout = 10000) {
+  for (const end = Date.now() + timeout; Date.now() < end; await sleep(100))
+    if (heard.slice(from).some((t) => pattern.test(t))) return true;
+  return false;
 }
 
 /// Waits until every flush so far has reached IndexedDB.
@@ -135,12 +150,27 @@ async function savesSynced(page, before) {
 
 const problems = [];
 const checks = [];
+const heard = [];  // every console line of the page
+
+/// Any console error, page error or failed request of `page` is a failure.
+function watch(page) {
+  page.on('console', (m) => {
+    heard.push(m.text());
+    if (VERBOSE || m.type() === 'error') console.log(`page ${m.type()}: ${m.text()}`);
+    if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} (${r.failure().errorText})`));
+  page.on('response', (r) => {
+    if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
+  });
+}
 
 async function main() {
   if (!fs.existsSync(path.join(WEB, 'index.html'))) throw new Error(`no ${WEB}/index.html: run scripts/web first`);
   fs.mkdirSync(SHOTS, { recursive: true });
   const server = await serve();
-  const url = `http://127.0.0.1:${server.address().port}/?seed=7`;
+  const url = `http://127.0.0.1:${server.address().port}/?seed=7&verbose=1`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'nightwick-web-'));
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
@@ -154,15 +184,7 @@ async function main() {
   };
   try {
     const page = await browser.newPage();
-    page.on('console', (m) => {
-      if (VERBOSE || m.type() === 'error' || m.type() === 'warn') console.log(`page ${m.type()}: ${m.text()}`);
-      if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
-    });
-    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-    page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} (${r.failure().errorText})`));
-    page.on('response', (r) => {
-      if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
-    });
+    watch(page);
     await page.emulate({ viewport: PHONE, userAgent: PHONE_AGENT });
     const phone = new Phone(page);
     await phone.open(await page.createCDPSession());
@@ -186,7 +208,7 @@ async function main() {
     const audio = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     check(audio === 'running', `sound runs after the first touch (audio context ${audio})`);
     const afterToggle = await savedFile(page);
-    check(afterToggle !== null && afterToggle.length > 0, 'the sound setting was saved');
+    check(savedValue(afterToggle, SOUND_KEY) === 0, `the sound setting is saved (${SOUND_KEY} 0)`);
 
     // A run: play, the first stage, touches on the pad.
     await phone.tap(AT.play);
@@ -203,6 +225,19 @@ async function main() {
     await phone.tap(AT.padJump, 60);
     await page.screenshot({ path: path.join(SHOTS, 'web-run.png') });
     await phone.hold(AT.padLeft, 600, AT.padJump);
+
+    // Another tab in front: the game hears at once that its page is hidden, and then shown again.
+    let from = heard.length;
+    const other = await browser.newPage();
+    await other.bringToFront();
+    check(await page.evaluate(() => document.visibilityState) === 'hidden', 'the game\'s tab is hidden');
+    check(await logLine(/page hidden/, from),
+          'the game hears at once that its page is hidden (and pauses, as on losing focus)');
+    from = heard.length;
+    await page.bringToFront();
+    await other.close();
+    check(await logLine(/page shown again/, from), 'shown again, the game comes back');
+
     await phone.tap(AT.pause);
     await sleep(800);
     await page.screenshot({ path: path.join(SHOTS, 'web-pause.png') });
@@ -219,7 +254,14 @@ async function main() {
     await sleep(1000);
     const afterReload = await savedFile(page);
     check(afterReload !== null && afterReload === beforeReload, 'the save survives a reload');
+    check(savedValue(afterReload, SOUND_KEY) === 0, 'the sound stays off after the reload');
+    check(!!(await savedFile(page, `${SAVE_FILE}.bak`)), 'the backup survives a reload too');
     await page.screenshot({ path: path.join(SHOTS, 'web-home-reloaded.png') });
+    // The game read the setting back: the toggle now turns the sound on.
+    synced = await page.evaluate(() => Module.persistentFilesSynced);
+    await phone.tap(AT.soundToggle);
+    await savesSynced(page, synced);
+    check(savedValue(await savedFile(page), SOUND_KEY) === 1, 'after the reload the toggle turns the sound on');
 
     // Held upright, the page asks to turn the phone.
     await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });
@@ -229,6 +271,20 @@ async function main() {
     await page.screenshot({ path: path.join(SHOTS, 'web-portrait.png') });
     await page.setViewport(PHONE);
     await sleep(300);
+    await page.close();
+
+    // A desktop browser: no touch controls, the keyboard drives the menus.
+    const desk = await browser.newPage();
+    watch(desk);
+    await desk.setViewport({ width: 1280, height: 720 });
+    await desk.goto(url, { waitUntil: 'load' });
+    const deskShown = await firstScreen(desk);
+    console.log(`desktop: first screen ${Math.round(deskShown)} ms after navigation`);
+    check(!(await desk.evaluate(() => Module.arguments.includes('--touch'))), 'a desktop gets no touch controls');
+    await sleep(1000);
+    await desk.keyboard.press('Enter');  // the focus starts on play
+    await sleep(1200);
+    await desk.screenshot({ path: path.join(SHOTS, 'web-desktop-stages.png') });
   } finally {
     await browser.close();
     server.close();

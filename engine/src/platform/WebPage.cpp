@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include "nw/core/Log.h"
 #include "nw/platform/Platform.h"
 
 // The page's side of these calls is web/pre.js and web/page.js.
@@ -24,6 +25,7 @@ namespace {
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
   auto* platform = static_cast<Platform*>(user);
   const bool hidden = event->hidden != 0;
+  Log::Info(hidden ? "web: page hidden; the game pauses and saves" : "web: page shown again");
   // Hidden: focus goes first (a run pauses), then the background (sound stops, the store flushes).
   if (hidden) platform->NotifyFocus(false);
   platform->NotifyBackground(hidden);
