@@ -6,6 +6,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
@@ -90,6 +91,9 @@ int64_t ReplayVideo::Pictures() const {
 bool ReplayVideo::Open(const std::filesystem::path& file, int width, int height, int fps,
                        std::string& error) {
   State& s = *_state;
+  // The libraries' own notes (encoder versions, timestamp remarks) are no news to a player; errors come
+  // back through `error`.
+  av_log_set_level(AV_LOG_ERROR);
   const std::string name = file.string();
   int rc = avformat_alloc_output_context2(&s.format, nullptr, "webm", name.c_str());
   if (rc < 0 || !s.format) {
