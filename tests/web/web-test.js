@@ -207,6 +207,7 @@ async function main() {
     await savesSynced(page, synced);
     const audio = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     check(audio === 'running', `sound runs after the first touch (audio context ${audio})`);
+    check(await page.evaluate(() => !!document.fullscreenElement), 'the first tap asks for fullscreen');
     const afterToggle = await savedFile(page);
     check(savedValue(afterToggle, SOUND_KEY) === 0, `the sound setting is saved (${SOUND_KEY} 0)`);
 
