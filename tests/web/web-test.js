@@ -145,7 +145,8 @@ async function logLine(pattern, from, timeout = 10000) {
 
 /// Waits until every flush so far has reached IndexedDB.
 async function savesSynced(page, before) {
-  await page.waitForFunction((n) => Module.persistentFilesSynced > n, { timeout: 20000 }, before);
+  // Polled by time: a hidden page gets no animation frames.
+  await page.waitForFunction((n) => Module.persistentFilesSynced > n, { timeout: 20000, polling: 100 }, before);
 }
 
 const problems = [];
@@ -229,11 +230,13 @@ async function main() {
 
     // Another tab in front: the game hears at once that its page is hidden, and then shown again.
     let from = heard.length;
+    synced = await page.evaluate(() => Module.persistentFilesSynced);
     const other = await browser.newPage();
     await other.bringToFront();
     check(await page.evaluate(() => document.visibilityState) === 'hidden', 'the game\'s tab is hidden');
     check(await logLine(/page hidden/, from),
           'the game hears at once that its page is hidden (and pauses, as on losing focus)');
+    await savesSynced(page, synced);  // fails the test by its time limit when nothing is copied
     from = heard.length;
     await page.bringToFront();
     await other.close();

@@ -29,6 +29,8 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
   // Hidden: focus goes first (a run pauses), then the background (sound stops, the store flushes).
   if (hidden) platform->NotifyFocus(false);
   platform->NotifyBackground(hidden);
+  // Whatever else the data folder gained since the last flush (replays, screenshots) goes too.
+  if (hidden) SyncPersistentFiles();
   if (!hidden) platform->NotifyFocus(true);
   return EM_FALSE;  // SDL hears the change too
 }
