@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/Singleton.h"
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
 #include "nw/core/Time.h"
@@ -29,7 +30,13 @@ bool CanFocus(const nw::ui::Selectable* s) {
 }  // namespace
 
 ScreenStack* ScreenStack::Of(nw::World& world) {
-  ScreenStack* stack = world.FindFirst<ScreenStack>();
+  // Asked every frame: remembered by handle, so the world is searched again only once the stack is
+  // gone (a scene load) or switched off.
+  ScreenStack* stack = SingletonComponent<ScreenStack>::Instance(world);
+  if (stack && !stack->IsActiveAndEnabled()) {
+    SingletonComponent<ScreenStack>::Forget();
+    stack = SingletonComponent<ScreenStack>::Instance(world);
+  }
   return stack && stack->IsActiveAndEnabled() ? stack : nullptr;
 }
 

@@ -125,8 +125,23 @@ void Input::Advance(uint64_t frame, double now) {
   }
 }
 
+void Input::Touched(int key) {
+  if (keyTouched_[static_cast<size_t>(key)]) return;
+  keyTouched_[static_cast<size_t>(key)] = true;
+  touchedKeys_.push_back(static_cast<uint16_t>(key));
+}
+
 void Input::NewFrame(bool stepped) {
-  for (auto& k : keys_) k.NewFrame(stepped);
+  // Walks only the keys that changed lately; a key kept holding a short press stays listed.
+  size_t kept = 0;
+  for (const uint16_t k : touchedKeys_) {
+    keys_[k].NewFrame(stepped);
+    if (keys_[k].releaseWait > 0)
+      touchedKeys_[kept++] = k;
+    else
+      keyTouched_[k] = false;
+  }
+  touchedKeys_.resize(kept);
   mouseButton_.NewFrame(stepped);
   pads_.NewFrame(stepped);
   std::erase_if(touchStates_, [](const TouchState& s) {
@@ -198,6 +213,7 @@ void Input::Apply(const SDL_Event& e) {
           keys_[e.key.keysym.scancode].Down();
         else
           keys_[e.key.keysym.scancode].Up();
+        Touched(e.key.keysym.scancode);
       }
       if (e.type == SDL_KEYDOWN) use(InputDevice::KeyboardMouse);
       break;
@@ -244,7 +260,11 @@ void Input::Apply(const SDL_Event& e) {
 void Input::ReleaseAll() {
   // Keys and fingers lifted while the window had no focus never send their up events: without this
   // they would stay held for ever.
-  for (auto& k : keys_) k.Up();
+  for (size_t k = 0; k < keys_.size(); ++k)
+    if (keys_[k].held) {
+      keys_[k].Up();
+      Touched(static_cast<int>(k));
+    }
   mouseButton_.Up();
   for (auto& s : touchStates_) {
     s.touch.phase = TouchPhase::Cancelled;

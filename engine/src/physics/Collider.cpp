@@ -61,7 +61,8 @@ void Collider::DescribeFields(FieldTable<Collider>& t) {
 Collider::~Collider() = default;
 
 Physics* Collider::PhysicsModule() const {
-  return Physics::Of(*this);
+  if (!physics_) physics_ = Physics::Of(*this);
+  return physics_;
 }
 
 void Collider::OnEnable() {
@@ -113,18 +114,23 @@ ColliderSpace Collider::SpaceIn(const GameObject& bodyObject) const {
   return m;
 }
 
-uint64_t Collider::ShapeKey() const {
+uint64_t Collider::ShapeKey(uint64_t* placeKey) const {
   const Rigidbody2D* rb = body_.Get();
   const GameObject* bodyObject = rb ? &rb->Object() : &Object();
   // Below the body object the whole local transform counts; from it upwards only the scales.
-  uint64_t key = 1469598103934665603ull;
-  auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+  uint64_t key = 1469598103934665603ull, place = key;
+  auto mix = [](uint64_t& k, uint64_t v) { k = (k ^ v) * 1099511628211ull; };
   bool above = false;
   for (const GameObject* o = &Object(); o; o = o->Parent()) {
     above = above || o == bodyObject;
-    mix(reinterpret_cast<uintptr_t>(o));
-    mix(above ? o->ScaleRevision() : o->TransformRevision());
+    mix(key, reinterpret_cast<uintptr_t>(o));
+    mix(key, above ? o->ScaleRevision() : o->TransformRevision());
+    if (placeKey) {
+      mix(place, reinterpret_cast<uintptr_t>(o));
+      mix(place, o->TransformRevision());
+    }
   }
+  if (placeKey) *placeKey = place | 1;
   return key | 1;  // never 0
 }
 
@@ -194,6 +200,7 @@ void Collider::Detach() {
   ownBody_ = nullptr;
   body_.Reset();
   shapeKey_ = 0;
+  placeKey_ = 0;
   auto change = [&] {
     if (ph) ph->ForgetOverlaps(*this);
     b2Body* body = fixture->GetBody();
@@ -225,8 +232,14 @@ void Collider::Sync(bool resolveBody) {
     if (IsActiveAndEnabled()) Attach(ResolveBody());
     return;
   }
-  FollowTransform();
-  UpdateFixture();
+  // Static colliders are most of a level: one walk up the parents tells that nothing moved.
+  uint64_t place = 0;
+  const uint64_t key = ShapeKey(ownBody_ ? &place : nullptr);
+  if (ownBody_ && place != placeKey_) {
+    FollowTransform();
+    placeKey_ = place;
+  }
+  UpdateFixture(key);
 }
 
 void Collider::FollowTransform() {
@@ -239,28 +252,29 @@ void Collider::FollowTransform() {
   syncedRotation_ = r;
 }
 
-void Collider::UpdateFixture() {
+void Collider::ReshapeTo(const ColliderShape& shape) {
+  if (shape == shape_) return;
+  // Reshaped in place so contacts carry on (a facing flip is not a new touch).
+  shape_ = shape;
+  b2Shape* s = fixture_->GetShape();
+  b2PolygonShape poly;
+  b2CircleShape circle;
+  WriteShape(shape, poly, circle);
+  if (s->GetType() == b2Shape::e_circle)
+    *static_cast<b2CircleShape*>(s) = circle;
+  else
+    *static_cast<b2PolygonShape*>(s) = poly;
+  b2Body* body = fixture_->GetBody();
+  body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad-phase bounds
+  if (body->GetType() != b2_staticBody) body->SetAwake(true);
+  if (Rigidbody2D* rb = body_.Get()) rb->ApplyMass();
+}
+
+void Collider::UpdateFixture(uint64_t key) {
   if (!fixture_) return;
-  const uint64_t key = ShapeKey();
   const bool same = key == shapeKey_;
   shapeKey_ = key;
-  const ColliderShape shape = same ? shape_ : CurrentShape();
-  if (!(shape == shape_)) {
-    // Reshaped in place so contacts carry on (a facing flip is not a new touch).
-    shape_ = shape;
-    b2Shape* s = fixture_->GetShape();
-    b2PolygonShape poly;
-    b2CircleShape circle;
-    WriteShape(shape, poly, circle);
-    if (s->GetType() == b2Shape::e_circle)
-      *static_cast<b2CircleShape*>(s) = circle;
-    else
-      *static_cast<b2PolygonShape*>(s) = poly;
-    b2Body* body = fixture_->GetBody();
-    body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad-phase bounds
-    if (body->GetType() != b2_staticBody) body->SetAwake(true);
-    if (Rigidbody2D* rb = body_.Get()) rb->ApplyMass();
-  }
+  if (!same) ReshapeTo(CurrentShape());
   if (fixture_->GetFriction() != _Friction || fixture_->GetRestitution() != _Bounciness) {
     fixture_->SetFriction(_Friction);
     fixture_->SetRestitution(_Bounciness);
@@ -277,7 +291,7 @@ void Collider::UpdateFixture() {
 
 void Collider::ShapeChanged() {
   shapeKey_ = 0;
-  if (fixture_) UpdateFixture();
+  if (fixture_) UpdateFixture(ShapeKey());
 }
 
 // ---- Settings ----

@@ -82,22 +82,23 @@ void Physics::ScanWorld(Engine& engine) {
 }
 
 void Physics::SyncBeforeStep() {
-  // Snapshots: reports run game code, which may add or remove components while we walk.
+  // Reports run game code, which may add components (appended: not visited this time) or remove them
+  // (their handles read empty) while we walk; indices stay valid, so nothing is copied.
   Compact(bodies_);
-  const std::vector<Handle<Rigidbody2D>> bodies = bodies_;
-  for (const auto& h : bodies)
-    if (Rigidbody2D* rb = h.Get()) rb->SyncBeforeStep();
+  const size_t bodyCount = bodies_.size();
+  for (size_t i = 0; i < bodyCount; ++i)
+    if (Rigidbody2D* rb = bodies_[i].Get()) rb->SyncBeforeStep();
 
   const bool resolve = bodiesChanged_;
   bodiesChanged_ = false;
   Compact(colliders_);
-  const std::vector<Handle<Collider>> colliders = colliders_;
-  for (const auto& h : colliders)
-    if (Collider* c = h.Get()) c->Sync(resolve);
+  const size_t colliderCount = colliders_.size();
+  for (size_t i = 0; i < colliderCount; ++i)
+    if (Collider* c = colliders_[i].Get()) c->Sync(resolve);
 
   // Forces last: changing a body's type or mass clears what Box2D has accumulated.
-  for (const auto& h : bodies)
-    if (Rigidbody2D* rb = h.Get()) rb->ApplyPendingForces();
+  for (size_t i = 0; i < bodyCount; ++i)
+    if (Rigidbody2D* rb = bodies_[i].Get()) rb->ApplyPendingForces();
 }
 
 void Physics::SyncAfterStep() {

@@ -47,7 +47,8 @@ void Rigidbody2D::DescribeFields(FieldTable<Rigidbody2D>& t) {
 Rigidbody2D::~Rigidbody2D() = default;
 
 Physics* Rigidbody2D::PhysicsModule() const {
-  return Physics::Of(*this);
+  if (!physics_) physics_ = Physics::Of(*this);
+  return physics_;
 }
 
 // ---- Lifecycle ----

@@ -11,7 +11,11 @@ namespace nw {
 
 void SpriteRenderer::SetSprite(const Sprite* sprite) {
   sprite_ = sprite;
-  _Sprite = sprite ? sprite->name : std::string();
+  // Assigned in place: animators set sprites every frame, and a copy would allocate for long names.
+  if (sprite)
+    _Sprite.assign(sprite->name);
+  else
+    _Sprite.clear();
 }
 
 void SpriteRenderer::SetSpriteByName(std::string_view name) {

@@ -287,6 +287,13 @@ TEST_F(PhysicsTest, ColliderShapesFollowEveryTransformTheyAreBuiltFrom) {
   holder->SetLocalScale({1, 2, 1});  // and a parent's
   Steps(1);
   EXPECT_EQ(hits({31.4f, 0.9f}), 1u);
+  root->SetLocalPosition({0, -6});  // a grandparent's move carries the static box's own body along
+  Steps(1);
+  EXPECT_EQ(hits({31.4f, -5.1f}), 1u);
+  EXPECT_EQ(hits({31.4f, 0.9f}), 0u);
+  root->SetLocalPosition({0, 0});
+  Steps(1);
+  EXPECT_EQ(hits({31.4f, 0.9f}), 1u);
 
   arm->SetLocalPosition({-4, 0});  // below the body: the part's own transform moves the shape
   Steps(1);

@@ -38,6 +38,7 @@
 #include "services/AdsMark.h"
 #include "services/AppleGameCenter.h"
 #include "services/ReplayService.h"
+#include "ui/ScreenStack.h"
 
 namespace apptest {
 
@@ -107,6 +108,7 @@ inline void ForgetProcessState() {
   nightwick::SingletonComponent<nightwick::QualityManager>::Forget();
   nightwick::SingletonComponent<nightwick::ActorFactory>::Forget();
   nightwick::SingletonComponent<nightwick::ObjectPool>::Forget();
+  nightwick::SingletonComponent<nightwick::ScreenStack>::Forget();
   nightwick::GameConfigs::Reset();
   nightwick::LumControlCenter::ResetInstance();
   nightwick::AdsManager::SetProvider(nullptr);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -115,12 +116,17 @@ class Input : public Module {
   void ApplyTouch(const SDL_TouchFingerEvent& f, uint32_t type);
   void NewFrame(bool stepped);
   void ReleaseAll();
+  /// Notes that a key's state changed, so NewFrame looks at it.
+  void Touched(int key);
 
   bool poll_ = false;
   bool controllerInit_ = false;
   int screenW_ = 1136, screenH_ = 640;
   std::optional<bool> phoneOverride_;
   std::array<ButtonState, SDL_NUM_SCANCODES> keys_{};
+  // The keys that may have an edge or a held reading for NewFrame to end (the others have nothing).
+  std::vector<uint16_t> touchedKeys_;
+  std::bitset<SDL_NUM_SCANCODES> keyTouched_;
   Vec2 mouse_;
   ButtonState mouseButton_;
   struct TouchState {

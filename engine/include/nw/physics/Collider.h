@@ -97,12 +97,14 @@ class Collider : public Component {
   ColliderSpace SpaceIn(const GameObject& bodyObject) const;
   ColliderShape CurrentShape() const;
   /// Identifies everything the shape is built from (the transforms up to the body, the scales above);
-  /// equal keys mean the shape is unchanged.
-  uint64_t ShapeKey() const;
+  /// equal keys mean the shape is unchanged. The same walk gives `placeKey`, when asked, for the whole
+  /// transform up to the root: equal keys mean the world position and rotation are unchanged.
+  uint64_t ShapeKey(uint64_t* placeKey = nullptr) const;
   void Sync(bool resolveBody);
   void Attach(Rigidbody2D* rb);
   void Detach();
-  void UpdateFixture();
+  void UpdateFixture(uint64_t shapeKey);
+  void ReshapeTo(const ColliderShape& shape);
   void FollowTransform();
 
   Vec2 _Offset;
@@ -112,6 +114,7 @@ class Collider : public Component {
   int32_t _Layer = 0;
   uint32_t _CollidesWith = kAllLayers;
 
+  mutable Physics* physics_ = nullptr;  // the engine's physics module, once found (it outlives us)
   b2Fixture* fixture_ = nullptr;
   b2Body* ownBody_ = nullptr;  // a static body of its own when no Rigidbody2D is above
   Handle<Rigidbody2D> body_;
@@ -119,6 +122,7 @@ class Collider : public Component {
   uint64_t attachId_ = 0;  // new for every fixture, so stale contact records are told apart
   ColliderShape shape_;
   uint64_t shapeKey_ = 0;  // ShapeKey() when shape_ was built; 0: build again
+  uint64_t placeKey_ = 0;  // the place key when the own body last followed the transform; 0: follow
   bool tracked_ = false;
   Vec2 syncedPosition_;
   float syncedRotation_ = 0;

@@ -91,6 +91,7 @@ class Rigidbody2D final : public Component {
   bool _FixedRotation = true;
   float _LinearDrag = 0;
 
+  mutable Physics* physics_ = nullptr;  // the engine's physics module, once found (it outlives us)
   b2Body* body_ = nullptr;
   std::vector<Handle<Collider>> attached_;
   bool tracked_ = false;
