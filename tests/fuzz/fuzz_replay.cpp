@@ -1,5 +1,6 @@
-// Recordings of runs: any bytes as a recording file. A recording that reads is within the limits, and
-// writes and reads back the same; a refusal says why.
+// Recordings of runs: any bytes as a recording file, as they come and with the file's check made to
+// match. A recording that reads is within the limits, and writes and reads back the same; a refusal says
+// why.
 #include <string>
 
 #include "FuzzTarget.h"
@@ -14,14 +15,13 @@ bool Same(const Recording& a, const Recording& b) {
          a.checksums == b.checksums && a.metadata == b.metadata && a.final.Checksum() == b.final.Checksum() &&
          a.final.score == b.final.score;
 }
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void Read(std::string_view bytes) {
   std::string error;
-  const auto rec = Recording::Decode(FuzzText(data, size), "fuzz", error);
+  const auto rec = Recording::Decode(bytes, "fuzz", error);
   if (!rec) {
     FuzzCheck(error.rfind("fuzz: ", 0) == 0 && error.size() > 6, "a refusal names the file and says why");
-    return 0;
+    return;
   }
   FuzzCheck(rec->steps.size() <= Recording::MAX_STEPS, "steps within the limit");
   FuzzCheck(rec->metadata.size() <= Recording::MAX_METADATA, "metadata within the limit");
@@ -32,5 +32,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto back = Recording::Decode(again, "fuzz", error);
   FuzzCheck(back.has_value(), "a written recording reads");
   FuzzCheck(Same(*rec, *back), "the same recording");
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes = FuzzText(data, size);
+  Read(bytes);
+  // The file's own check refuses nearly every changed byte; with the check made to match, the reader
+  // behind it meets the changed bytes too.
+  if (size > 16) {
+    std::string fixed(bytes.substr(0, size - 8));
+    const uint64_t h = nightwick::Fnv1a64(fixed);
+    for (int i = 0; i < 8; ++i) fixed.push_back(static_cast<char>(h >> (8 * i)));
+    Read(fixed);
+  }
   return 0;
 }
