@@ -23,17 +23,7 @@ GameRun Game(const std::string& args) {
   return RunGameProcess(args, HEADLESS_DRIVERS, 180, true);
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 // Level 0, seed 6: a shadow placed (F5) and run into; the video button of the offer clicked.
-fs::path Docs() {
-  return (fs::path(__FILE__).parent_path() / "../../../docs/screenshots").lexically_normal();
-}
-
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -78,27 +68,28 @@ class AdsScenarioTest : public ::testing::Test {
 TEST_F(AdsScenarioTest, TheClipPlayedToItsEndRevivesTheHero) {
   const GameRun run = Play(kDeathAndVideo, 1300);
   ASSERT_EQ(run.code, 0) << run.out;
-  EXPECT_EQ(Count(run.out, "DEAD => Event.Hero.Dead"), 1u) << run.out;
-  EXPECT_EQ(Count(run.out, "UI_ADS_VIDEO:SHOW_READY"), 1u) << run.out;
-  EXPECT_EQ(Count(run.out, "HouseAds: video nightwick-revive-01 (watched to the end)"), 1u) << run.out;
-  EXPECT_EQ(Count(run.out, "UI_RETRY:HIDE_READY"), 1u) << "the offer went for the revive\n" << run.out;
-  EXPECT_EQ(Count(run.out, "UI_RESULT:SHOW_READY"), 0u) << "the run goes on\n" << run.out;
+  EXPECT_EQ(Occurrences(run.out, "DEAD => Event.Hero.Dead"), 1u) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "UI_ADS_VIDEO:SHOW_READY"), 1u) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "HouseAds: video nightwick-revive-01 (watched to the end)"), 1u) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "UI_RETRY:HIDE_READY"), 1u) << "the offer went for the revive\n" << run.out;
+  EXPECT_EQ(Occurrences(run.out, "UI_RESULT:SHOW_READY"), 0u) << "the run goes on\n" << run.out;
   EXPECT_LT(run.out.find("watched to the end"), run.out.find("UI_RETRY:HIDE_READY"));
 }
 
 TEST_F(AdsScenarioTest, TheClipClosedEarlyRevivesNothingAndTheOfferStays) {
   const GameRun run = Play(std::string(kDeathAndVideo) + "420 key tap Escape\n", 900);
   ASSERT_EQ(run.code, 0) << run.out;
-  EXPECT_EQ(Count(run.out, "HouseAds: video nightwick-revive-01 (closed early, no reward)"), 1u) << run.out;
-  EXPECT_EQ(Count(run.out, "UI_ADS_VIDEO:HIDE_READY"), 1u) << run.out;
-  EXPECT_EQ(Count(run.out, "UI_RETRY:HIDE_READY"), 0u) << "the offer stays up\n" << run.out;
-  EXPECT_EQ(Count(run.out, "UI_RESULT:SHOW_READY"), 0u) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "HouseAds: video nightwick-revive-01 (closed early, no reward)"), 1u)
+      << run.out;
+  EXPECT_EQ(Occurrences(run.out, "UI_ADS_VIDEO:HIDE_READY"), 1u) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "UI_RETRY:HIDE_READY"), 0u) << "the offer stays up\n" << run.out;
+  EXPECT_EQ(Occurrences(run.out, "UI_RESULT:SHOW_READY"), 0u) << run.out;
 }
 
 TEST_F(AdsScenarioTest, TheDoubledCoinsComeOnlyWhenTheClipPlayedToItsEnd) {
   // Seed 13: docs/screenshots/ads-double.txt ends a 21-point run and presses double on the result screen;
   // the clip ends by itself near frame 2600, or is closed at once by the back key.
-  const std::string script = ReadFile(Docs() / "ads-double.txt");
+  const std::string script = ReadFile(ScreenshotsDir() / "ads-double.txt");
   ASSERT_FALSE(script.empty());
   struct Case {
     const char* name;
@@ -112,9 +103,9 @@ TEST_F(AdsScenarioTest, TheDoubledCoinsComeOnlyWhenTheClipPlayedToItsEnd) {
     NewPlayer(c.name);
     const GameRun run = Play(script + c.extra, 2800, 13);
     ASSERT_EQ(run.code, 0) << run.out;
-    ASSERT_EQ(Count(run.out, "UI_RESULT:SHOW_READY"), 1u) << "the run ended on its result screen\n"
-                                                          << run.out;
-    EXPECT_EQ(Count(run.out, std::string("HouseAds: video nightwick-goldx2-01 (") + c.ending + ")"), 1u)
+    ASSERT_EQ(Occurrences(run.out, "UI_RESULT:SHOW_READY"), 1u) << "the run ended on its result screen\n"
+                                                                << run.out;
+    EXPECT_EQ(Occurrences(run.out, std::string("HouseAds: video nightwick-goldx2-01 (") + c.ending + ")"), 1u)
         << run.out;
     EXPECT_LT(run.out.find("UI_RESULT:SHOW_READY"), run.out.find("UI_ADS_VIDEO:SHOW_READY"));
     const nlohmann::json doc = Shown();
@@ -128,21 +119,21 @@ TEST_F(AdsScenarioTest, TheDoubledCoinsComeOnlyWhenTheClipPlayedToItsEnd) {
 TEST_F(AdsScenarioTest, TheInterstitialComesFromTheSixthResultScreenInTheRandomVideosPlace) {
   // docs/screenshots/ads-interstitial.txt: seven runs, each ending on its result screen; a Return while
   // the card counts down, and the back key once it has.
-  const std::string script = ReadFile(Docs() / "ads-interstitial.txt");
+  const std::string script = ReadFile(ScreenshotsDir() / "ads-interstitial.txt");
   ASSERT_FALSE(script.empty());
   const GameRun run = Play(script, 4900);
   ASSERT_EQ(run.code, 0) << run.out;
-  EXPECT_EQ(Count(run.out, "UI_RESULT:SHOW_READY"), 7u) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "UI_RESULT:SHOW_READY"), 7u) << run.out;
   const size_t card = run.out.find("UI_ADS_INTERSTITIAL:SHOW_READY");
   ASSERT_NE(card, std::string::npos) << "no card on seven result screens\n" << run.out;
-  EXPECT_GE(Count(run.out.substr(0, card), "UI_RESULT:SHOW_READY"), 6u) << "never before the sixth\n"
-                                                                        << run.out;
+  EXPECT_GE(Occurrences(run.out.substr(0, card), "UI_RESULT:SHOW_READY"), 6u) << "never before the sixth\n"
+                                                                              << run.out;
   const size_t closed = run.out.find("UI_ADS_INTERSTITIAL:HIDE_READY", card);
   ASSERT_NE(closed, std::string::npos) << "the back key closes the card once it may\n" << run.out;
   EXPECT_EQ(run.out.find("GameScene: level", card), std::string::npos)
       << "the Return reached only the card, not the result's replay button\n"
       << run.out;
-  EXPECT_EQ(Count(run.out, "UI_ADS_VIDEO:SHOW_READY"), 0u) << "our clip is never forced on the player";
+  EXPECT_EQ(Occurrences(run.out, "UI_ADS_VIDEO:SHOW_READY"), 0u) << "our clip is never forced on the player";
 }
 
 }  // namespace

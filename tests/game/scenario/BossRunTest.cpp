@@ -18,18 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-fs::path Docs() {
-  return (fs::path(__FILE__).parent_path() / "../../../docs/screenshots").lexically_normal();
-}
-
 GameRun Game(const std::string& args) {
   return RunGameProcess(args, HEADLESS_DRIVERS, 180, true);
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 TEST(BossRunTest, APickedTreasureReleasesTheBossWhichCastsDiesAndCountsInTheStatistics) {
@@ -37,7 +27,7 @@ TEST(BossRunTest, APickedTreasureReleasesTheBossWhichCastsDiesAndCountsInTheStat
   nwtest::TempDir dir;
   const std::string data = " --data-dir '" + (dir.path / "data").string() + "'";
   const GameRun run = Game("--headless --verbose --debug-keys --frames 1400 --seed 13 --level 0" + data +
-                           " --input '" + (Docs() / "boss.txt").string() + "'");
+                           " --input '" + (ScreenshotsDir() / "boss.txt").string() + "'");
   ASSERT_EQ(run.code, 0) << run.out;
   const size_t released = run.out.find("Treasure: releases FLY_MOB");
   ASSERT_NE(released, std::string::npos) << "the hero took the treasure\n" << run.out;
@@ -50,8 +40,8 @@ TEST(BossRunTest, APickedTreasureReleasesTheBossWhichCastsDiesAndCountsInTheStat
   EXPECT_LT(released, born);
   EXPECT_LT(born, cast);
   EXPECT_LT(cast, dead);
-  EXPECT_EQ(Count(run.out, "Boss: BORN"), 1u) << run.out;
-  EXPECT_EQ(Count(run.out, "UI_HOME:SHOW_READY"), 2u) << "the run was left for home\n" << run.out;
+  EXPECT_EQ(Occurrences(run.out, "Boss: BORN"), 1u) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "UI_HOME:SHOW_READY"), 2u) << "the run was left for home\n" << run.out;
 
   const GameRun shown = Game("save show" + data);
   ASSERT_EQ(shown.code, 0) << shown.out;

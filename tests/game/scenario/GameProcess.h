@@ -21,6 +21,18 @@ inline std::filesystem::path GameExe() {
 #endif
 }
 
+/// The scripts, saves and screenshots the scenarios share with the docs (docs/screenshots).
+inline std::filesystem::path ScreenshotsDir() {
+  return (std::filesystem::path(__FILE__).parent_path() / "../../../docs/screenshots").lexically_normal();
+}
+
+/// How many times `part` occurs in `text` (overlapping ones too), e.g. a log line in a run's output.
+inline size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 /// How a run of the game ended.
 struct GameRun {
   int code = -1;    ///< exit status; -1 when it did not exit normally (killed, timed out)

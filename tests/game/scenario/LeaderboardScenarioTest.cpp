@@ -17,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Docs() {
-  return (fs::path(__FILE__).parent_path() / "../../../docs/screenshots").lexically_normal();
-}
-
 GameRun Game(const std::string& args) {
   return RunGameProcess(args, HEADLESS_DRIVERS, 120, true);
 }
@@ -29,9 +25,9 @@ TEST(LeaderboardScenarioTest, AScriptedRunsScoreIsOnTheLeaderboardScreen) {
   ASSERT_TRUE(fs::exists(GameExe())) << GameExe();
   nwtest::TempDir dir;
   const std::string data = " --data-dir '" + (dir.path / "data").string() + "'";
-  ASSERT_EQ(Game("save import '" + (Docs() / "whole-run-save.json").string() + "'" + data).code, 0);
+  ASSERT_EQ(Game("save import '" + (ScreenshotsDir() / "whole-run-save.json").string() + "'" + data).code, 0);
   const GameRun run = Game("--headless --debug-keys --frames 800 --seed 6 --level 0" + data + " --input '" +
-                           (Docs() / "whole-run.txt").string() + "'");
+                           (ScreenshotsDir() / "whole-run.txt").string() + "'");
   ASSERT_EQ(run.code, 0) << run.out;
   const GameRun shown = Game("save show" + data);
   const nlohmann::json save = nlohmann::json::parse(shown.out, nullptr, false);
@@ -42,7 +38,7 @@ TEST(LeaderboardScenarioTest, AScriptedRunsScoreIsOnTheLeaderboardScreen) {
   const fs::path picture = dir.path / "leaderboard.png";
   const GameRun board =
       Game("--headless --verbose --frames 60 --seed 1" + data + " --input '" +
-           (Docs() / "leaderboard.txt").string() + "' --screenshot 55:'" + picture.string() + "'");
+           (ScreenshotsDir() / "leaderboard.txt").string() + "' --screenshot 55:'" + picture.string() + "'");
   ASSERT_EQ(board.code, 0) << board.out;
   EXPECT_NE(board.out.find("UI_LEADERBOARD:SHOW_READY"), std::string::npos) << board.out;
   // Both runs, the scoring one first: the one left from the pause screen banked nothing.

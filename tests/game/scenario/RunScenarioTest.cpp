@@ -180,12 +180,6 @@ GameRun RunGame(const std::string& args) {
   return RunGameWith(HEADLESS_DRIVERS, args);
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 // Without a display the game used to run on SDL's offscreen driver, showing nothing and never ending;
 // without a sound device the sound library printed eight lines of its own.
 TEST_F(RunScenarioTest, NoDisplayEndsWithTheReasonAndNoSoundDeviceIsOneLine) {
@@ -200,7 +194,7 @@ TEST_F(RunScenarioTest, NoDisplayEndsWithTheReasonAndNoSoundDeviceIsOneLine) {
   run = RunGameWith("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=nw-no-such-device",
                     "--frames 5" + data);
   EXPECT_EQ(run.code, 0) << run.out;
-  EXPECT_EQ(Count(run.out, "\n"), 1u) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "\n"), 1u) << run.out;
   EXPECT_NE(run.out.find("no sound device"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("ALSA lib"), std::string::npos) << run.out;
 }
@@ -210,7 +204,7 @@ TEST_F(RunScenarioTest, InputScriptProblemsAreReportedOnceAndPrintable) {
   const std::string data = " --data-dir '" + (dir.path / "data").string() + "'";
   GameRun run = RunGame("--headless --frames 5 --input '" + dir.path.string() + "'" + data);
   EXPECT_EQ(run.code, 1) << run.out;
-  EXPECT_EQ(Count(run.out, "a folder, not an input script"), 1u) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "a folder, not an input script"), 1u) << run.out;
 
   const fs::path binary = dir.path / "binary.txt";
   std::string bytes;
@@ -218,7 +212,7 @@ TEST_F(RunScenarioTest, InputScriptProblemsAreReportedOnceAndPrintable) {
   std::ofstream(binary, std::ios::binary) << bytes;
   run = RunGame("--headless --frames 5 --input '" + binary.string() + "'" + data);
   EXPECT_EQ(run.code, 1) << run.out;
-  EXPECT_EQ(Count(run.out, "binary.txt:1: expected a frame number"), 1u) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "binary.txt:1: expected a frame number"), 1u) << run.out;
   for (char c : run.out)
     EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f))
         << "raw byte " << static_cast<int>(static_cast<unsigned char>(c));

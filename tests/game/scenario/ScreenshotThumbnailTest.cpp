@@ -17,21 +17,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Docs() {
-  return (fs::path(__FILE__).parent_path() / "../../../docs/screenshots").lexically_normal();
-}
-
 TEST(ScreenshotThumbnailTest, TheResultScreenShowsTheRunsFinalFrame) {
   ASSERT_TRUE(fs::exists(GameExe())) << GameExe();
   nwtest::TempDir dir;
   const std::string data = " --data-dir '" + (dir.path / "data").string() + "'";
-  ASSERT_EQ(RunGameProcess("save import '" + (Docs() / "whole-run-save.json").string() + "'" + data,
+  ASSERT_EQ(RunGameProcess("save import '" + (ScreenshotsDir() / "whole-run-save.json").string() + "'" + data,
                            HEADLESS_DRIVERS, 60, true)
                 .code,
             0);
   const fs::path picture = dir.path / "result.png";
   const GameRun run = RunGameProcess("--headless --verbose --debug-keys --frames 610 --seed 6 --level 0" +
-                                         data + " --input '" + (Docs() / "whole-run.txt").string() +
+                                         data + " --input '" + (ScreenshotsDir() / "whole-run.txt").string() +
                                          "' --screenshot 600:'" + picture.string() + "'",
                                      HEADLESS_DRIVERS, 120, true);
   ASSERT_EQ(run.code, 0) << run.out;

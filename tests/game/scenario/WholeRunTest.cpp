@@ -20,37 +20,29 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-fs::path Docs() {
-  return (fs::path(__FILE__).parent_path() / "../../../docs/screenshots").lexically_normal();
-}
-
 GameRun Game(const std::string& args) {
   return RunGameProcess(args, HEADLESS_DRIVERS, 120, true);
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 TEST(WholeRunTest, CoinsDeathReviveByCoinsDeathResultReplayHome) {
   ASSERT_TRUE(fs::exists(GameExe())) << GameExe();
   nwtest::TempDir dir;
   const std::string data = " --data-dir '" + (dir.path / "data").string() + "'";
-  ASSERT_EQ(Game("save import '" + (Docs() / "whole-run-save.json").string() + "'" + data).code, 0);
+  ASSERT_EQ(Game("save import '" + (ScreenshotsDir() / "whole-run-save.json").string() + "'" + data).code, 0);
   const fs::path revive = dir.path / "revive.png";
   const fs::path result = dir.path / "result.png";
-  const GameRun run = Game("--headless --verbose --debug-keys --frames 800 --seed 6 --level 0" + data +
-                           " --input '" + (Docs() / "whole-run.txt").string() + "' --screenshot 272:'" +
-                           revive.string() + "' --screenshot 600:'" + result.string() + "'");
+  const GameRun run =
+      Game("--headless --verbose --debug-keys --frames 800 --seed 6 --level 0" + data + " --input '" +
+           (ScreenshotsDir() / "whole-run.txt").string() + "' --screenshot 272:'" + revive.string() +
+           "' --screenshot 600:'" + result.string() + "'");
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_NE(run.out.find("Pickup: 1"), std::string::npos) << "a coin was taken\n" << run.out;
-  EXPECT_EQ(Count(run.out, "DEAD => Event.Hero.Dead"), 2u) << run.out;
-  EXPECT_EQ(Count(run.out, "UI_RETRY:SHOW_READY"), 1u) << "one revive offered\n" << run.out;
-  EXPECT_EQ(Count(run.out, "UI_RESULT:SHOW_READY"), 1u) << run.out;
-  EXPECT_EQ(Count(run.out, "GameScene: level 0"), 2u) << "replayed\n" << run.out;
-  EXPECT_EQ(Count(run.out, "UI_HOME:SHOW_READY"), 2u) << "home at the start and at the end\n" << run.out;
+  EXPECT_EQ(Occurrences(run.out, "DEAD => Event.Hero.Dead"), 2u) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "UI_RETRY:SHOW_READY"), 1u) << "one revive offered\n" << run.out;
+  EXPECT_EQ(Occurrences(run.out, "UI_RESULT:SHOW_READY"), 1u) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "GameScene: level 0"), 2u) << "replayed\n" << run.out;
+  EXPECT_EQ(Occurrences(run.out, "UI_HOME:SHOW_READY"), 2u) << "home at the start and at the end\n"
+                                                            << run.out;
   EXPECT_LT(run.out.find("UI_RETRY:SHOW_READY"), run.out.find("UI_RESULT:SHOW_READY"));
   EXPECT_TRUE(fs::exists(revive));
   EXPECT_TRUE(fs::exists(result));
