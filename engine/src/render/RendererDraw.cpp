@@ -98,27 +98,26 @@ void Renderer::MapColumns(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Re
   }
 }
 
-// SDL blits an unmirrored, untinted ABGR8888 copy onto the ARGB8888 target with BlitRGBtoBGRPixelAlpha
-// (SDL_blit_A.c); this is its arithmetic, reading the scaled source pixels directly.
-void Renderer::BlendVisiblePart(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
-                                const SDL_Rect& vis) {
-  MapColumns(src, dst, vis, false);
+namespace {
+
+// What both scaled blends below share: the visible rows of the copy `dst` of `src`, skipping rows that a
+// later copy covers. An enlarged copy repeats source rows, so a scaled row is gathered once; an opaque
+// one is converted once and copied, a clear one skipped; `blend(row, out, width)` mixes the rest.
+template <class Blend>
+void BlendScaledRows(SDL_Surface& target, const WorldPass& world, const Texture& texture, const int* columns,
+                     Uint32* row, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& vis,
+                     Blend blend) {
   const NearestStep stepY(src.h, dst.h);
   const auto* pixels = static_cast<const Uint8*>(texture.SoftwarePixels());
   const int pitch = texture.SoftwarePitch();
-  auto* target = static_cast<Uint8*>(surface_->pixels);
-  const int* columns = columns_.data();
-  row_.resize(static_cast<size_t>(surface_->w));  // a screen's width, kept from the first call
-  Uint32* row = row_.data();
+  auto* base = static_cast<Uint8*>(target.pixels);
   int lastRow = -1;
   bool opaque = false, clear = false;
   for (int r = 0; r < vis.h; ++r) {
-    if (world_->Hidden(vis.y + r)) continue;
+    if (world.Hidden(vis.y + r)) continue;
     const int sy = src.y + stepY.At(vis.y - dst.y + r);
-    auto* out = reinterpret_cast<Uint32*>(target + static_cast<size_t>(vis.y + r) * surface_->pitch) + vis.x;
+    auto* out = reinterpret_cast<Uint32*>(base + static_cast<size_t>(vis.y + r) * target.pitch) + vis.x;
     if (sy != lastRow) {
-      // An enlarged copy repeats source rows: the scaled row is gathered once, and an opaque one is
-      // converted once and copied, a clear one skipped.
       lastRow = sy;
       const auto* in = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(sy) * pitch);
       Uint32 all = 0xFFFFFFFFu, any = 0;
@@ -133,73 +132,6 @@ void Renderer::BlendVisiblePart(const Texture& texture, const SDL_Rect& src, con
       if (opaque)
         for (int c = 0; c < vis.w; ++c) {
           const Uint32 p = row[c];
-          row[c] = 0xff000000 | (p & 0xff00) | ((p >> 16) & 0xff) | ((p & 0xff) << 16);
-        }
-    }
-    if (clear) continue;
-    if (opaque) {
-      std::memcpy(out, row, static_cast<size_t>(vis.w) * 4);
-      continue;
-    }
-    for (int c = 0; c < vis.w; ++c) {
-      Uint32 s = row[c];
-      const Uint32 alpha = s >> 24;
-      if (!alpha) continue;
-      Uint32 s1 = s & 0xff00ff;
-      s1 = (s1 >> 16) | (s1 << 16);
-      s &= 0xff00;
-      if (alpha == SDL_ALPHA_OPAQUE) {
-        out[c] = 0xff000000 | s | s1;
-        continue;
-      }
-      Uint32 d = out[c];
-      Uint32 dalpha = d >> 24;
-      Uint32 d1 = d & 0xff00ff;
-      d1 = (d1 + ((s1 - d1) * alpha >> 8)) & 0xff00ff;
-      d &= 0xff00;
-      d = (d + ((s - d) * alpha >> 8)) & 0xff00;
-      dalpha = alpha + (dalpha * (alpha ^ 0xFF) >> 8);
-      out[c] = d1 | d | (dalpha << 24);
-    }
-  }
-}
-
-// SDL blits an untinted ABGR8888 copy scaled inside the ARGB8888 target with
-// SDL_Blit_ABGR8888_ARGB8888_Blend_Scale (SDL_blit_auto.c); this is its arithmetic, for the part `vis`
-// of the whole unclipped copy.
-void Renderer::BlendScaledInside(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
-                                 const SDL_Rect& vis) {
-  MapColumns(src, dst, vis, false);
-  const NearestStep stepY(src.h, dst.h);
-  const auto* pixels = static_cast<const Uint8*>(texture.SoftwarePixels());
-  const int pitch = texture.SoftwarePitch();
-  auto* target = static_cast<Uint8*>(surface_->pixels);
-  const int* columns = columns_.data();
-  row_.resize(static_cast<size_t>(surface_->w));  // a screen's width, kept from the first call
-  Uint32* row = row_.data();
-  int lastRow = -1;
-  bool opaque = false, clear = false;
-  for (int r = 0; r < vis.h; ++r) {
-    if (world_->Hidden(vis.y + r)) continue;
-    const int sy = src.y + stepY.At(vis.y - dst.y + r);
-    auto* out = reinterpret_cast<Uint32*>(target + static_cast<size_t>(vis.y + r) * surface_->pitch) + vis.x;
-    if (sy != lastRow) {
-      // An enlarged copy repeats source rows: the scaled row is gathered once, and an opaque one is
-      // converted once and copied, a clear one skipped.
-      lastRow = sy;
-      const auto* in = reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(sy) * pitch);
-      Uint32 all = 0xFFFFFFFFu, any = 0;
-      for (int c = 0; c < vis.w; ++c) {
-        const Uint32 p = in[columns[c]];
-        row[c] = p;
-        all &= p;
-        any |= p;
-      }
-      opaque = (all >> 24) == 255;
-      clear = (any >> 24) == 0;
-      if (opaque)
-        for (int c = 0; c < vis.w; ++c) {
-          const Uint32 p = row[c];
           row[c] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
         }
     }
@@ -208,26 +140,72 @@ void Renderer::BlendScaledInside(const Texture& texture, const SDL_Rect& src, co
       std::memcpy(out, row, static_cast<size_t>(vis.w) * 4);
       continue;
     }
-    for (int c = 0; c < vis.w; ++c) {
-      const Uint32 p = row[c];
-      const Uint32 srcA = p >> 24;
-      if (srcA == 0) continue;  // premultiplied to nothing: the target stays
-      Uint32 srcR = p & 0xFF, srcG = (p >> 8) & 0xFF, srcB = (p >> 16) & 0xFF;
-      if (srcA == 255) {
-        out[c] = 0xFF000000u | (srcR << 16) | (srcG << 8) | srcB;
-        continue;
-      }
-      srcR = (srcR * srcA) / 255;
-      srcG = (srcG * srcA) / 255;
-      srcB = (srcB * srcA) / 255;
-      const Uint32 d = out[c];
-      const Uint32 dstR = srcR + ((255 - srcA) * ((d >> 16) & 0xFF)) / 255;
-      const Uint32 dstG = srcG + ((255 - srcA) * ((d >> 8) & 0xFF)) / 255;
-      const Uint32 dstB = srcB + ((255 - srcA) * (d & 0xFF)) / 255;
-      const Uint32 dstA = srcA + ((255 - srcA) * (d >> 24)) / 255;
-      out[c] = (dstA << 24) | (dstR << 16) | (dstG << 8) | dstB;
-    }
+    blend(row, out, vis.w);
   }
+}
+
+}  // namespace
+
+// SDL blits an unmirrored, untinted ABGR8888 copy onto the ARGB8888 target with BlitRGBtoBGRPixelAlpha
+// (SDL_blit_A.c); this is its arithmetic, reading the scaled source pixels directly.
+void Renderer::BlendVisiblePart(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                                const SDL_Rect& vis) {
+  MapColumns(src, dst, vis, false);
+  row_.resize(static_cast<size_t>(surface_->w));  // a screen's width, kept from the first call
+  BlendScaledRows(*surface_, *world_, texture, columns_.data(), row_.data(), src, dst, vis,
+                  [](const Uint32* row, Uint32* out, int width) {
+                    for (int c = 0; c < width; ++c) {
+                      Uint32 s = row[c];
+                      const Uint32 alpha = s >> 24;
+                      if (!alpha) continue;
+                      Uint32 s1 = s & 0xff00ff;
+                      s1 = (s1 >> 16) | (s1 << 16);
+                      s &= 0xff00;
+                      if (alpha == SDL_ALPHA_OPAQUE) {
+                        out[c] = 0xff000000 | s | s1;
+                        continue;
+                      }
+                      Uint32 d = out[c];
+                      Uint32 dalpha = d >> 24;
+                      Uint32 d1 = d & 0xff00ff;
+                      d1 = (d1 + ((s1 - d1) * alpha >> 8)) & 0xff00ff;
+                      d &= 0xff00;
+                      d = (d + ((s - d) * alpha >> 8)) & 0xff00;
+                      dalpha = alpha + (dalpha * (alpha ^ 0xFF) >> 8);
+                      out[c] = d1 | d | (dalpha << 24);
+                    }
+                  });
+}
+
+// SDL blits an untinted ABGR8888 copy scaled inside the ARGB8888 target with
+// SDL_Blit_ABGR8888_ARGB8888_Blend_Scale (SDL_blit_auto.c); this is its arithmetic, for the part `vis`
+// of the whole unclipped copy.
+void Renderer::BlendScaledInside(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                                 const SDL_Rect& vis) {
+  MapColumns(src, dst, vis, false);
+  row_.resize(static_cast<size_t>(surface_->w));
+  BlendScaledRows(*surface_, *world_, texture, columns_.data(), row_.data(), src, dst, vis,
+                  [](const Uint32* row, Uint32* out, int width) {
+                    for (int c = 0; c < width; ++c) {
+                      const Uint32 p = row[c];
+                      const Uint32 srcA = p >> 24;
+                      if (srcA == 0) continue;  // premultiplied to nothing: the target stays
+                      Uint32 srcR = p & 0xFF, srcG = (p >> 8) & 0xFF, srcB = (p >> 16) & 0xFF;
+                      if (srcA == 255) {
+                        out[c] = 0xFF000000u | (srcR << 16) | (srcG << 8) | srcB;
+                        continue;
+                      }
+                      srcR = (srcR * srcA) / 255;
+                      srcG = (srcG * srcA) / 255;
+                      srcB = (srcB * srcA) / 255;
+                      const Uint32 d = out[c];
+                      const Uint32 dstR = srcR + ((255 - srcA) * ((d >> 16) & 0xFF)) / 255;
+                      const Uint32 dstG = srcG + ((255 - srcA) * ((d >> 8) & 0xFF)) / 255;
+                      const Uint32 dstB = srcB + ((255 - srcA) * (d & 0xFF)) / 255;
+                      const Uint32 dstA = srcA + ((255 - srcA) * (d >> 24)) / 255;
+                      out[c] = (dstA << 24) | (dstR << 16) | (dstG << 8) | dstB;
+                    }
+                  });
 }
 
 // SDL's software renderer scales a copy that crosses the edge of its target into a temporary surface of
