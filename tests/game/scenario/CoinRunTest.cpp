@@ -19,6 +19,7 @@
 #include "app/LaunchOptions.h"
 #include "data/GameIdentity.h"
 #include "game/app/AppFixture.h"
+#include "game/scenario/HeadlessGame.h"
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
 #include "nw/physics/Rigidbody2D.h"
@@ -45,21 +46,9 @@ class CoinRun : public ::testing::Test {
  protected:
   void SetUp() override {
     ForgetRunState();
-    nw::EngineConfig cfg;
-    cfg.contentDir = apptest::ContentDir();
-    cfg.assetDir = NW_TEST_ASSET_DIR;
-    cfg.headless = true;
-    cfg.seeded = true;
-    cfg.seed = 1;
-    engine = std::make_unique<nw::Engine>(cfg);
-    nw::RegisterEngineComponents(engine->Registry());
-    nightwick::RegisterGameComponents(engine->Registry());
-    nw::RunOptions opts;
-    opts.headless = true;
-    opts.seed = 1;
-    opts.dataDir = DataDir();
+    engine = MakeHeadlessEngine(1);
     std::string error;
-    ready = modules.Create(*engine, opts, nightwick::GameIdentity(), error);
+    ready = CreateHeadlessModules(*engine, modules, 1, DataDir(), error);
     ASSERT_TRUE(ready) << error;
     engine->AddModule(std::make_unique<nightwick::LaunchOptions>()).startLevel = 0;
     ASSERT_TRUE(engine->Scenes().LoadNow("Home", &error)) << error;

@@ -20,6 +20,7 @@
 #include "data/GameIdentity.h"
 #include "game/app/AppFixture.h"
 #include "game/scenario/GameProcess.h"
+#include "game/scenario/HeadlessGame.h"
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
 #include "nw/runner/Runner.h"
@@ -41,21 +42,11 @@ class HardMode : public ::testing::Test {
   void Start(int level, uint64_t seed) {
     Stop();
     ForgetRunState();
-    nw::EngineConfig cfg;
-    cfg.contentDir = apptest::ContentDir();
-    cfg.assetDir = NW_TEST_ASSET_DIR;
-    cfg.headless = true;
-    cfg.seeded = true;
-    cfg.seed = seed;
-    engine = std::make_unique<nw::Engine>(cfg);
-    nw::RegisterEngineComponents(engine->Registry());
-    nightwick::RegisterGameComponents(engine->Registry());
-    nw::RunOptions opts;
-    opts.headless = true;
-    opts.seed = seed;
-    opts.dataDir = (dir.path / ("data" + std::to_string(level) + "_" + std::to_string(seed))).string();
+    engine = MakeHeadlessEngine(seed);
     std::string error;
-    ready = modules.Create(*engine, opts, nightwick::GameIdentity(), error);
+    ready = CreateHeadlessModules(
+        *engine, modules, seed,
+        (dir.path / ("data" + std::to_string(level) + "_" + std::to_string(seed))).string(), error);
     ASSERT_TRUE(ready) << error;
     auto& options = engine->AddModule(std::make_unique<nightwick::LaunchOptions>());
     options.startLevel = level;

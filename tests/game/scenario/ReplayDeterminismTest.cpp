@@ -20,6 +20,7 @@
 #include "data/GameIdentity.h"
 #include "framework/LumControlCenter.h"
 #include "game/app/AppFixture.h"
+#include "game/scenario/HeadlessGame.h"
 #include "nw/core/Engine.h"
 #include "nw/runner/Runner.h"
 #include "runner/EngineModules.h"
@@ -82,21 +83,10 @@ class ReplayRun : public ::testing::Test {
   void Start(uint64_t seed, std::optional<int32_t> level, const std::string& script) {
     Stop();
     ForgetRunState();
-    nw::EngineConfig cfg;
-    cfg.contentDir = apptest::ContentDir();
-    cfg.assetDir = NW_TEST_ASSET_DIR;
-    cfg.headless = true;
-    cfg.seeded = true;
-    cfg.seed = seed;
-    engine = std::make_unique<nw::Engine>(cfg);
-    nw::RegisterEngineComponents(engine->Registry());
-    nightwick::RegisterGameComponents(engine->Registry());
-    nw::RunOptions opts;
-    opts.headless = true;
-    opts.seed = seed;
-    opts.dataDir = (dir.path / ("data" + std::to_string(seed))).string();
+    engine = MakeHeadlessEngine(seed);
     std::string error;
-    ready = modules.Create(*engine, opts, nightwick::GameIdentity(), error);
+    ready = CreateHeadlessModules(*engine, modules, seed,
+                                  (dir.path / ("data" + std::to_string(seed))).string(), error);
     ASSERT_TRUE(ready) << error;
     if (!script.empty()) {
       ASSERT_TRUE(modules.input->LoadScriptText(script, &error)) << error;

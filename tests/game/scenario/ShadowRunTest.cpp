@@ -15,6 +15,7 @@
 #include "app/LaunchOptions.h"
 #include "data/GameIdentity.h"
 #include "game/app/AppFixture.h"
+#include "game/scenario/HeadlessGame.h"
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
 #include "nw/runner/Runner.h"
@@ -43,21 +44,9 @@ class ShadowRun : public ::testing::Test {
  protected:
   void Start(const std::string& script) {
     ForgetRunState();
-    nw::EngineConfig cfg;
-    cfg.contentDir = apptest::ContentDir();
-    cfg.assetDir = NW_TEST_ASSET_DIR;
-    cfg.headless = true;
-    cfg.seeded = true;
-    cfg.seed = 1;
-    engine = std::make_unique<nw::Engine>(cfg);
-    nw::RegisterEngineComponents(engine->Registry());
-    nightwick::RegisterGameComponents(engine->Registry());
-    nw::RunOptions opts;
-    opts.headless = true;
-    opts.seed = 1;
-    opts.dataDir = (dir.path / "data").string();
+    engine = MakeHeadlessEngine(1);
     std::string error;
-    ready = modules.Create(*engine, opts, nightwick::GameIdentity(), error);
+    ready = CreateHeadlessModules(*engine, modules, 1, (dir.path / "data").string(), error);
     ASSERT_TRUE(ready) << error;
     ASSERT_TRUE(modules.input->LoadScriptText(script, &error)) << error;
     auto& options = engine->AddModule(std::make_unique<nightwick::LaunchOptions>());
