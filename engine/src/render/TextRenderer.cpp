@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "nw/core/Log.h"
 #include "nw/render/Text.h"
@@ -251,6 +252,16 @@ Rect TextRenderer::Draw(std::string_view text, Vec2 anchor, const TextStyle& sty
 }
 
 Rect TextRenderer::DrawInRect(std::string_view text, Rect box, const TextStyle& style) {
+  // Zoomed: laid out unzoomed in the box shrunk about its centre, then every drawn rectangle is mapped
+  // back out (exactly 1 takes the plain path, so settled text keeps its pixels).
+  const float z = std::isfinite(style.zoom) ? style.zoom : 1;
+  if (z <= 1e-3f) return {box.x + box.w / 2, box.y + box.h / 2, 0, 0};
+  const Vec2 centre{box.x + box.w / 2, box.y + box.h / 2};
+  if (z != 1) box = {centre.x - box.w / (2 * z), centre.y - box.h / (2 * z), box.w / z, box.h / z};
+  auto zoomed = [&](Rect r) {
+    if (z == 1) return r;
+    return Rect{centre.x + (r.x - centre.x) * z, centre.y + (r.y - centre.y) * z, r.w * z, r.h * z};
+  };
   const auto lines = Lines(text, style);
   const Vec2 size = Measure(text, style);
   Rect drawn{box.x, box.y, size.x, size.y};
@@ -261,7 +272,7 @@ Rect TextRenderer::DrawInRect(std::string_view text, Rect box, const TextStyle& 
   // Whole pixels keep glyphs crisp.
   drawn.x = std::floor(drawn.x);
   drawn.y = std::floor(drawn.y);
-  if (!renderer_ || fontFile_.empty()) return drawn;
+  if (!renderer_ || fontFile_.empty()) return zoomed(drawn);
 
   const float o = static_cast<float>(style.outline);
   const float step = LineHeight(style.size) * style.lineSpacing;
@@ -271,7 +282,8 @@ Rect TextRenderer::DrawInRect(std::string_view text, Rect box, const TextStyle& 
     SDL_Texture* t = l->texture->Native();
     SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
     SDL_SetTextureAlphaMod(t, Channel(c.a));
-    const SDL_FRect d{x, y, static_cast<float>(l->w), static_cast<float>(l->h)};
+    const Rect r = zoomed({x, y, static_cast<float>(l->w), static_cast<float>(l->h)});
+    const SDL_FRect d{r.x, r.y, r.w, r.h};
     SDL_RenderCopyF(renderer_, t, nullptr, &d);
   };
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -294,7 +306,7 @@ Rect TextRenderer::DrawInRect(std::string_view text, Rect box, const TextStyle& 
             style.outlineColor.a * style.color.a});
     blit(fill, x, y, style.color);
   }
-  return drawn;
+  return zoomed(drawn);
 }
 
 }  // namespace nw

@@ -145,7 +145,7 @@ void EventSystem::Draw(Renderer& renderer) {
   for (const UiNode& n : CollectNodes()) {
     if (n.alpha <= 0) continue;
     if (n.clip) renderer.PushClip(*n.clip);
-    n.graphic->Draw(renderer, n.rect, n.scale, n.alpha);
+    n.graphic->Draw(renderer, n.rect, n.scale, n.alpha, n.canvasScale);
     if (n.clip) renderer.PopClip();
   }
   if (Selectable* f = FocusVisible() ? Focused() : nullptr) {

@@ -77,7 +77,7 @@ void Image::SetNativeSize() {
   rt->SetSizeDelta({s->rect.w - parentSize.x * span.x, s->rect.h - parentSize.y * span.y});
 }
 
-void Image::Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha) {
+void Image::Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha, float /*canvasScale*/) {
   const Color c = DrawColor(groupAlpha);
   if (c.a <= 0) return;
   const Sprite* s = GetSprite();

@@ -49,12 +49,20 @@ Vec2 Text::PreferredSize() const {
   return r->Text().Measure(_Text, style);
 }
 
-void Text::Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha) {
-  if (_Text.empty()) return;
+void Text::Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha, float canvasScale) {
+  // A scale that differs from the last frame's is animating (a screen popping in, a pulsing label).
+  // Rasterising at every size it passes would open a font size and render every line anew each frame,
+  // so until it settles the text keeps the canvas's size and is drawn scaled.
+  const bool settled = scale.x == lastScale_.x && scale.y == lastScale_.y;
+  lastScale_ = scale;
+  if (_Text.empty() || !(scale.y > 0)) return;
   const Color c = DrawColor(groupAlpha);
   if (c.a <= 0) return;
+  const float raster = settled || !(canvasScale > 0) ? scale.y : canvasScale;
+  const float zoom = scale.y / raster;
   TextStyle style;
-  style.size = std::max(1, Px(static_cast<float>(_FontSize), scale.y));
+  style.zoom = zoom;
+  style.size = std::max(1, Px(static_cast<float>(_FontSize), raster));
   style.color = c;
   style.align = _Alignment == HAlign::Left     ? TextAlign::Left
                 : _Alignment == HAlign::Center ? TextAlign::Center
@@ -63,14 +71,14 @@ void Text::Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha) {
                  : _VerticalAlignment == VAlign::Middle ? TextVAlign::Middle
                                                         : TextVAlign::Bottom;
   style.lineSpacing = _LineSpacing;
-  style.outline = _Outline > 0 ? std::max(1, Px(static_cast<float>(_Outline), scale.y)) : 0;
+  style.outline = _Outline > 0 ? std::max(1, Px(static_cast<float>(_Outline), raster)) : 0;
   style.outlineColor = _OutlineColor;
   style.outlineColor.a *= c.a;
   style.shadow = _Shadow;
-  style.shadowOffset = {_ShadowOffset.x * scale.x, _ShadowOffset.y * scale.y};
+  style.shadowOffset = {_ShadowOffset.x * scale.x / zoom, _ShadowOffset.y * scale.y / zoom};
   style.shadowColor = _ShadowColor;
   style.shadowColor.a *= c.a;
-  style.wrapWidth = _Wrap ? std::max(1, static_cast<int>(rect.w)) : 0;
+  style.wrapWidth = _Wrap ? std::max(1, static_cast<int>(rect.w / zoom)) : 0;
   renderer.Text().DrawInRect(_Text, rect, style);
 }
 

@@ -17,6 +17,7 @@ struct Walker {
   std::vector<UiNode>* nodes;
   std::vector<UiWidget>* widgets;
   size_t canvas = 0;
+  float canvasScale = 1;
 
   void Visit(const GameObject& o, const RectFrame& frame, std::optional<Rect> clip, float alpha,
              bool blocks) {
@@ -32,7 +33,7 @@ struct Walker {
       Component& c = o.ComponentAt(i);
       if (!c.IsActiveAndEnabled()) continue;
       if (auto* g = dynamic_cast<Graphic*>(&c); g && nodes)
-        nodes->push_back({g, rect, frame.scale, clip, alpha, blocks && g->IsRaycastTarget()});
+        nodes->push_back({g, rect, frame.scale, canvasScale, clip, alpha, blocks && g->IsRaycastTarget()});
       else if (auto* s = dynamic_cast<Selectable*>(&c); s && widgets)
         widgets->push_back({s, rect, canvas});
       else if (dynamic_cast<RectMask*>(&c))
@@ -63,7 +64,9 @@ void CollectUi(const std::vector<Canvas*>& canvases, std::vector<UiNode>* nodes,
   Walker w{nodes, widgets};
   for (size_t i = 0; i < canvases.size(); ++i) {
     w.canvas = i;
-    w.Visit(canvases[i]->Object(), canvases[i]->RootFrame(), std::nullopt, 1, true);
+    const RectFrame root = canvases[i]->RootFrame();
+    w.canvasScale = root.scale.y;
+    w.Visit(canvases[i]->Object(), root, std::nullopt, 1, true);
   }
 }
 

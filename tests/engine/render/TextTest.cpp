@@ -74,6 +74,15 @@ TEST_F(RenderTest, TextIsMeasuredAlignedAndWrapped) {
   const nw::Rect c = text.DrawInRect("Score", {100, 100, 200, 50}, style);
   EXPECT_NEAR(c.x + c.w / 2, 200, 1);
   EXPECT_NEAR(c.y + c.h / 2, 125, 1);
+  // Zoomed: the same layout scaled about the box's centre (a box one zoom-th the size, laid out, mapped).
+  style.zoom = 0.5f;
+  const nw::Rect z = text.DrawInRect("Score", {100, 100, 200, 50}, style);
+  EXPECT_NEAR(z.x + z.w / 2, 200, 1);
+  EXPECT_NEAR(z.y + z.h / 2, 125, 1);
+  EXPECT_NEAR(z.w, c.w / 2, 1);
+  EXPECT_NEAR(z.h, c.h / 2, 1);
+  style.zoom = 0;
+  EXPECT_EQ(text.DrawInRect("Score", {100, 100, 200, 50}, style).w, 0);
 }
 
 TEST_F(RenderTest, OutlineShadowAndColourAreDrawn) {

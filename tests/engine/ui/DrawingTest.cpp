@@ -32,6 +32,35 @@ TEST_F(UiTest, ChineseTextIsDrawnInsideItsRectangle) {
   EXPECT_GT(text->PreferredSize().x, 100);
 }
 
+// A screen popping in scales its labels every frame: they keep one rasterised size while the scale
+// moves (drawn scaled) and take the exact size once it holds still.
+TEST_F(UiTest, TextWhoseScaleAnimatesKeepsOneRasterisedSize) {
+  auto* canvas = MakeCanvas();
+  auto* panel = Place(canvas, "Panel", {368, 270, 400, 100});
+  auto* text = World().CreateObject("Label", panel)->AddComponent<nw::ui::Text>();
+  text->SetText("Score 12345");
+  text->SetFontSize(40);
+  text->_Alignment = nw::ui::HAlign::Center;
+  text->_VerticalAlignment = nw::ui::VAlign::Middle;
+  Step(3);
+  const size_t settledLines = renderer->Text().CacheSize();
+  ASSERT_GT(LitPixels(renderer->CaptureScreen(), {0, 0, 1136, 640}), 200);
+
+  for (int i = 0; i <= 30; ++i) {
+    const float s = 0.2f + 0.8f * static_cast<float>(i) / 30.0f;
+    panel->SetLocalScale({s, s, 1});
+    Step();
+  }
+  EXPECT_EQ(renderer->Text().CacheSize(), settledLines);
+
+  panel->SetLocalScale({0.5f, 0.5f, 1});
+  Step(3);
+  EXPECT_EQ(renderer->Text().CacheSize(), settledLines + 1);  // the exact half size, once
+  panel->SetLocalScale({0, 0, 1});
+  Step(2);  // nothing to draw at no size
+  EXPECT_EQ(LitPixels(renderer->CaptureScreen(), {0, 0, 1136, 640}), 0);
+}
+
 TEST_F(UiTest, InactiveParentBlocksDrawingAndInput) {
   auto* canvas = MakeCanvas();
   auto* panel = Place(canvas, "Panel", {0, 0, 1136, 640});

@@ -38,6 +38,9 @@ struct TextStyle {
   Color shadowColor{0, 0, 0, 0.6f};
   float lineSpacing = 1;  ///< multiple of the font's line height
   int wrapWidth = 0;      ///< lines longer than this many pixels wrap (0 = never)
+  /// DrawInRect draws the lines, laid out at `size` in a box this many times smaller, scaled by this
+  /// about the box's centre (text whose scale is animating keeps one rasterised size).
+  float zoom = 1;
 };
 
 /// Finds a font file: the Chinese-capable WenQuanYi Micro Hei first, then DejaVu Sans, then any

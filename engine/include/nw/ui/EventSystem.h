@@ -41,6 +41,7 @@ struct UiNode {
   Graphic* graphic = nullptr;  ///< valid during the frame it was collected in
   Rect rect;                   ///< designed-screen pixels, y down
   Vec2 scale{1, 1};            ///< screen pixels per canvas unit
+  float canvasScale = 1;       ///< screen pixels per unit of the canvas it is on (no local scales)
   std::optional<Rect> clip;    ///< masks above it, intersected
   float alpha = 1;             ///< canvas groups above it, multiplied
   bool raycast = false;        ///< pointers stop at it

@@ -34,8 +34,9 @@ class Graphic : public Component, public Tintable {
   /// The colour drawn: colour × tint, alpha also × `groupAlpha`.
   Color DrawColor(float groupAlpha) const;
 
-  /// Draws into `rect` (designed-screen pixels, y down). `scale` is screen pixels per canvas unit.
-  virtual void Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha) = 0;
+  /// Draws into `rect` (designed-screen pixels, y down). `scale` is screen pixels per canvas unit here,
+  /// `canvasScale` the same for the canvas itself (without the local scales of the objects above).
+  virtual void Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha, float canvasScale) = 0;
 
   // serialized fields
   Color _Color = Color::White();

@@ -48,7 +48,7 @@ class Image : public Graphic, public SpriteTarget {
   void SetType(ImageType type) { _Type = type; }
 
   /// Draws the sprite (or a filled rectangle) tinted by the colour.
-  void Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha) override;
+  void Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha, float canvasScale) override;
   /// Looks up the sprite named in content.
   void OnCreate() override;
 

@@ -36,7 +36,7 @@ class Text : public Graphic {
   Vec2 PreferredSize() const;
 
   /// Draws the text aligned in the rectangle, at the font size scaled to the screen.
-  void Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha) override;
+  void Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha, float canvasScale) override;
 
   // serialized fields
   std::string _Text;
@@ -50,6 +50,9 @@ class Text : public Graphic {
   bool _Shadow = false;
   Color _ShadowColor{0, 0, 0, 0.6f};
   Vec2 _ShadowOffset{2, 2};  ///< canvas units, right and down
+
+ private:
+  Vec2 lastScale_{-1, -1};  // the scale it was drawn at last; equal twice running means settled
 };
 
 }  // namespace nw::ui
