@@ -10,7 +10,8 @@ set(NW_ATLAS_NAMES heroes pickups stage backdrops enemies ui)
 set(NW_ART_OUTPUTS ${NW_ASSET_DIR}/atlases/index.json ${NW_ASSET_DIR}/icon.png
                    ${NW_ASSET_DIR}/contact-sheet.png ${CMAKE_BINARY_DIR}/art.stamp)
 foreach(atlas IN LISTS NW_ATLAS_NAMES)
-  list(APPEND NW_ART_OUTPUTS ${NW_ASSET_DIR}/atlases/${atlas}.png ${NW_ASSET_DIR}/atlases/${atlas}.json)
+  list(APPEND NW_ART_OUTPUTS ${NW_ASSET_DIR}/atlases/${atlas}.png ${NW_ASSET_DIR}/atlases/${atlas}.json
+                             ${NW_ASSET_DIR}/atlases/${atlas}.pixels)
 endforeach()
 
 add_custom_command(

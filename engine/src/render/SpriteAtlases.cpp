@@ -19,6 +19,14 @@ using Json = SpriteAtlases::Json;
 
 namespace {
 
+/// The pixels file an atlas description names beside itself, or an empty path; malformed names are
+/// left for Load to report.
+fs::path PixelsFile(const Json& j, const fs::path& jsonFile) {
+  if (!j.is_object() || !j.contains("pixels") || !j["pixels"].is_string()) return {};
+  const std::string name = j["pixels"].get<std::string>();
+  return IsPlainRelativePath(name) ? jsonFile.parent_path() / name : fs::path();
+}
+
 bool ReadNumbers(const Json& j, size_t n, float* out) {
   if (!j.is_array() || j.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
@@ -56,6 +64,43 @@ std::unique_ptr<Texture> SpriteAtlases::MakeTexture(SDL_Surface* surface) {
   return std::make_unique<Texture>(t, surface->w, surface->h);
 }
 
+std::unique_ptr<Texture> SpriteAtlases::MakeTexture(const AtlasPixels& pixels, std::string* error) {
+  // The file's byte order, which is also the format SDL_image gives an RGBA PNG.
+  constexpr Uint32 format = SDL_PIXELFORMAT_RGBA32;
+  const int w = pixels.Width(), h = pixels.Height();
+  SDL_Texture* t = SDL_CreateTexture(
+      renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) {
+    if (error) *error = std::string("cannot make a texture (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  auto texture = std::make_unique<Texture>(t, w, h);
+  bool ok = false;
+  if (software_) {
+    // The software renderer's texture is plain memory: the pixels inflate into it, and the render
+    // module reads them there.
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &memory, &pitch) == 0) {
+      ok = pixels.DecodeInto(memory, pitch, error);
+      SDL_UnlockTexture(t);
+      texture->SetSoftwarePixels(memory, pitch, format);
+    } else if (error) {
+      *error = std::string("cannot write the texture (") + SDL_GetError() + ")";
+    }
+  } else {
+    std::vector<uint8_t> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    ok = pixels.DecodeInto(rows.data(), w * 4, error);
+    if (ok && SDL_UpdateTexture(t, nullptr, rows.data(), w * 4) != 0) {
+      ok = false;
+      if (error) *error = std::string("cannot fill the texture (") + SDL_GetError() + ")";
+    }
+  }
+  if (!ok) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
 SpriteAtlases::~SpriteAtlases() {
   FinishDecoding();
   for (auto& a : ahead_) SDL_FreeSurface(a.surface);
@@ -87,6 +132,13 @@ void SpriteAtlases::StartDecoding(std::vector<fs::path> jsonFiles) {
         a.read = true;
         // Anything odd is left for Load to report.
         const Json& j = a.json;
+        if (AtlasPixels::Supported()) {
+          a.pixelsFile = PixelsFile(j, a.jsonFile);
+          if (!a.pixelsFile.empty()) {
+            a.pixels = AtlasPixels::Read(a.pixelsFile, &a.pixelsError);
+            if (a.pixels) continue;
+          }
+        }
         if (j.is_object() && j.contains("texture") && j["texture"].is_string() &&
             IsPlainRelativePath(j["texture"].get<std::string>())) {
           a.picture = a.jsonFile.parent_path() / j["texture"].get<std::string>();
@@ -124,6 +176,40 @@ const Texture* SpriteAtlases::LoadTexture(const fs::path& file, std::string* err
   }
   auto page = std::make_unique<Page>();
   page->file = file;
+  page->texture = std::move(texture);
+  pages_.push_back(std::move(page));
+  return pages_.back()->texture.get();
+}
+
+const Texture* SpriteAtlases::LoadPage(const fs::path& picture, const fs::path& pixelsFile,
+                                       std::vector<std::string>& warnings, std::string* error) {
+  for (auto& p : pages_)
+    if (p->file == picture) return p->texture.get();
+  FinishDecoding();
+  std::optional<AtlasPixels> pixels;
+  std::string why;
+  bool readAhead = false;
+  for (auto& a : ahead_)
+    if (a.pixelsFile == pixelsFile && (a.pixels || !a.pixelsError.empty())) {
+      pixels = std::move(a.pixels);
+      a.pixels.reset();
+      why = std::move(a.pixelsError);
+      a.pixelsError.clear();
+      readAhead = true;
+      break;
+    }
+  if (!readAhead) pixels = AtlasPixels::Read(pixelsFile, &why);
+  std::unique_ptr<Texture> texture;
+  if (pixels) {
+    texture = MakeTexture(*pixels, &why);
+    pixels.reset();  // the file's bytes are not needed once inflated
+  }
+  if (!texture) {
+    warnings.push_back(why + "; reading " + picture.filename().string() + " instead");
+    return LoadTexture(picture, error);
+  }
+  auto page = std::make_unique<Page>();
+  page->file = picture;
   page->texture = std::move(texture);
   pages_.push_back(std::move(page));
   return pages_.back()->texture.get();
@@ -199,7 +285,14 @@ bool SpriteAtlases::Load(const fs::path& jsonFile, std::string& error, std::vect
     }
     atlasPpu = j["pixelsPerUnit"].get<float>();
   }
-  const Texture* texture = LoadTexture(jsonFile.parent_path() / j["texture"].get<std::string>(), &error);
+  if (j.contains("pixels") && PixelsFile(j, jsonFile).empty()) {
+    error = jsonFile.string() + ": \"pixels\" must name a pixels file beside the atlas";
+    return false;
+  }
+  const fs::path picture = jsonFile.parent_path() / j["texture"].get<std::string>();
+  const Texture* texture = j.contains("pixels") && AtlasPixels::Supported()
+                               ? LoadPage(picture, PixelsFile(j, jsonFile), warnings, &error)
+                               : LoadTexture(picture, &error);
   if (!texture) {
     error = jsonFile.string() + ": " + error;
     return false;

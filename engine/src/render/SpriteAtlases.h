@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -14,6 +15,7 @@
 
 #include "nw/render/Sprite.h"
 #include "nw/render/Texture.h"
+#include "render/AtlasPixels.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -43,9 +45,9 @@ class SpriteAtlases {
   size_t Count() const { return byName_.size(); }
   /// A picture file as a texture (cached by path), or nullptr with `error`.
   const Texture* LoadTexture(const std::filesystem::path& file, std::string* error);
-  /// Starts reading these atlas descriptions and decoding their pictures side by side on worker
-  /// threads (decoding is most of the time it takes to load an atlas), for the Load calls that follow
-  /// to take; started before the window opens, the work overlaps it.
+  /// Starts reading these atlas descriptions and their pixels files (or decoding their pictures where
+  /// there are none) side by side on worker threads, for the Load calls that follow to take; started
+  /// before the window opens, the work overlaps it.
   void StartDecoding(std::vector<std::filesystem::path> jsonFiles);
   /// A white copy of `texture` keeping its alpha (for outlines), made on first use; nullptr if the
   /// texture was not loaded from a file.
@@ -65,6 +67,13 @@ class SpriteAtlases {
   };
   /// A texture of `surface`'s pixels, readable by the render module on the software renderer.
   std::unique_ptr<Texture> MakeTexture(SDL_Surface* surface);
+  /// A texture of a pixels file's page, inflated straight into the texture where the renderer keeps
+  /// its pixels in memory (no decoded copy on the side); nullptr with `error`.
+  std::unique_ptr<Texture> MakeTexture(const AtlasPixels& pixels, std::string* error);
+  /// The page of an atlas whose description names a pixels file: from that file, or from `picture`
+  /// when the file cannot be read (with the reason in `warnings`).
+  const Texture* LoadPage(const std::filesystem::path& picture, const std::filesystem::path& pixelsFile,
+                          std::vector<std::string>& warnings, std::string* error);
 
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = false;
@@ -76,6 +85,9 @@ class SpriteAtlases {
     bool read = false;    // json holds it (until Load takes it)
     std::filesystem::path picture;
     SDL_Surface* surface = nullptr;  // decoded, until LoadTexture takes it
+    std::filesystem::path pixelsFile;
+    std::optional<AtlasPixels> pixels;  // read and checked, until LoadPage takes it
+    std::string pixelsError;            // why it could not be read
   };
   /// Waits for the workers of StartDecoding (once).
   void FinishDecoding();

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "RenderFixture.h"
 
 using namespace rendertest;
@@ -77,4 +81,116 @@ TEST_F(RenderTest, MissingAtlasFolderLeavesAnEmptyCatalogue) {
   EXPECT_EQ(r.LoadAtlasFolder(TestAssets() / "atlases"), 1);
   s->SetSpriteByName("red");
   EXPECT_NE(s->GetSprite(), nullptr);
+}
+
+// ---- Pixels files: the page stored as deflated RGBA rows beside its picture ----
+
+/// A pixels file of `w` × `h` pixels painted by `paint`, deflated in stored blocks (valid zlib the
+/// reader must inflate like any other).
+template <class F>
+std::vector<uint8_t> PixelsFile(uint32_t w, uint32_t h, F paint) {
+  std::vector<uint8_t> rgba;
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const SDL_Color c = paint(static_cast<int>(x), static_cast<int>(y));
+      rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+  std::vector<uint8_t> out = {'N', 'W', 'P', 'X'};
+  auto u32 = [&out](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  u32(1);
+  u32(w);
+  u32(h);
+  out.insert(out.end(), {0x78, 0x01});
+  for (size_t at = 0; at < rgba.size() || at == 0;) {
+    const size_t n = std::min<size_t>(65535, rgba.size() - at);
+    const bool last = at + n == rgba.size();
+    out.push_back(last ? 1 : 0);
+    out.insert(out.end(), {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(~n),
+                           static_cast<uint8_t>(~n >> 8)});
+    out.insert(out.end(), rgba.begin() + static_cast<std::ptrdiff_t>(at),
+               rgba.begin() + static_cast<std::ptrdiff_t>(at + n));
+    at += n;
+    if (last) break;
+  }
+  uint32_t a = 1, b = 0;  // Adler-32, stored big-endian
+  for (uint8_t v : rgba) {
+    a = (a + v) % 65521;
+    b = (b + a) % 65521;
+  }
+  const uint32_t adler = b << 16 | a;
+  for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(adler >> (8 * i)));
+  return out;
+}
+
+void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// The RGBA bytes of the pixel at (x, y) of a page texture.
+std::array<uint8_t, 4> PagePixel(const nw::Texture& t, int x, int y) {
+  EXPECT_NE(t.SoftwarePixels(), nullptr);
+  if (!t.SoftwarePixels()) return {};
+  const auto* p =
+      static_cast<const uint8_t*>(t.SoftwarePixels()) + static_cast<size_t>(y) * t.SoftwarePitch() + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+constexpr char kPixelsAtlas[] =
+    R"({"texture": "page.png", "pixels": "page.pixels", "sprites": {"sq": {"rect": [0, 0, 16, 16]}}})";
+
+TEST_F(BrokenAtlas, AnAtlasWithAPixelsFileTakesItsPageFromThere) {
+  // Blue in the pixels file where the picture is red: the texture shows which one was read.
+  WriteBytes(dir / "page.pixels", PixelsFile(80, 16, [](int x, int y) -> SDL_Color {
+               return {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 255, 200};
+             }));
+  ASSERT_TRUE(Load("px.json", kPixelsAtlas));
+  const nw::Sprite* sq = renderer->FindSprite("sq");
+  ASSERT_NE(sq, nullptr);
+  EXPECT_EQ(sq->texture->Width(), 80);
+  EXPECT_EQ(PagePixel(*sq->texture, 0, 0), (std::array<uint8_t, 4>{0, 0, 255, 200}));
+  EXPECT_EQ(PagePixel(*sq->texture, 79, 15), (std::array<uint8_t, 4>{79, 15, 255, 200}));
+  EXPECT_FALSE(Load("escape.json", R"({"texture": "page.png", "pixels": "../x.pixels", "sprites": {}})"));
+  EXPECT_FALSE(Load("notname.json", R"({"texture": "page.png", "pixels": 7, "sprites": {}})"));
+}
+
+TEST_F(BrokenAtlas, ADamagedPixelsFileLeavesThePictureToLoad) {
+  auto blue = [](int, int) -> SDL_Color { return {0, 0, 255, 255}; };
+  const std::vector<uint8_t> good = PixelsFile(80, 16, blue);
+  auto with = [&](size_t at, uint8_t v) {
+    auto b = good;
+    b[at] = v;
+    return b;
+  };
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"not a pixels file", with(0, 'X')},
+      {"another version", with(4, 2)},
+      {"no width", with(8, 0)},
+      {"wider than a page may be", with(9, 0x20)},  // 8272 px
+      {"taller than its pixels", with(12, 17)},
+      {"shorter than its pixels", with(12, 15)},
+      {"cut short", std::vector<uint8_t>(good.begin(), good.end() - 100)},
+      {"a bad checksum", with(good.size() - 1, static_cast<uint8_t>(good.back() ^ 1))},
+      {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 16)},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "bad" + std::to_string(n++);
+    WriteBytes(dir / (name + ".pixels"), c.bytes);
+    // Each atlas has a picture of its own, so none shares a page loaded before.
+    fs::copy_file(dir / "page.png", dir / (name + ".png"), fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(Load(name + ".json", R"({"texture": ")" + name + R"(.png", "pixels": ")" + name +
+                                         R"(.pixels", "sprites": {")" + name +
+                                         R"(": {"rect": [0, 0, 16, 16]}}})"));
+    const nw::Sprite* s = renderer->FindSprite(name);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(PagePixel(*s->texture, 0, 0), (std::array<uint8_t, 4>{255, 0, 0, 255}));  // the picture's red
+  }
 }
