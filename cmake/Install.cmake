@@ -1,6 +1,7 @@
 # `cmake --install` lays the game out the FHS way under a prefix, and `cpack` makes a Debian package of
 # the same tree:
 #   bin/nightwick
+#   lib/nightwick/nightwick-video.so       the replay video export's libav part (opened when used)
 #   share/nightwick/{content,assets}       what the game reads (it looks there, beside its bin/)
 #   share/applications/<id>.desktop        the menu entry
 #   share/metainfo/<id>.metainfo.xml       AppStream: description (from the README) and screenshots
@@ -61,6 +62,10 @@ add_custom_target(nw_packaging ALL DEPENDS ${NW_METAINFO} ${NW_MANPAGE} ${NW_ICO
 add_dependencies(nw_packaging nw_assets)
 
 install(TARGETS nightwick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The video module `replay export` opens (game/CMakeLists.txt), where the game looks from its bin/.
+if(TARGET nightwick_video)
+  install(TARGETS nightwick_video LIBRARY DESTINATION ${NW_VIDEO_MODULE_DIR})
+endif()
 # content/art and content/audio are the sources of the built assets; the game never reads them.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/${NW_SHARE_FOLDER}/content
         REGEX "/content/(art|audio)(/|$)" EXCLUDE)

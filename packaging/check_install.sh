@@ -25,6 +25,14 @@ for f in bin/nightwick share/nightwick/content/scenes/Home.json share/nightwick/
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
 [ -x "$prefix/bin/nightwick" ] || fail "bin/nightwick is not executable"
+# The replay video export's module, where the game looks for it from its bin/; the game itself links
+# no libav, so only an export loads those libraries.
+set -- "$prefix"/lib/nightwick/nightwick-video.so "$prefix"/lib/*/nightwick/nightwick-video.so
+for module; do [ -f "$module" ] && break; done
+[ -f "$module" ] || fail "no nightwick-video.so under lib/"
+if readelf -d "$prefix/bin/nightwick" | grep -E 'NEEDED.*\[lib(av|sw)[a-z]*\.'; then
+  fail "bin/nightwick links the video libraries itself (above)"
+fi
 # Everything the game reads, and nothing of the sources it was built from.
 ( cd "$src/content" && find . -type f ! -path './art/*' ! -path './audio/*' | sort ) >"$tmp/want-content"
 ( cd "$share/content" && find . -type f | sort ) >"$tmp/got-content"

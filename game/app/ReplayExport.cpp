@@ -17,7 +17,7 @@ const std::vector<float>* ReplayExport::clip(const std::string& path) {
   if (it == _clips.end()) {
     std::vector<float> samples;
     std::string error;
-    if (!ReplayVideo::DecodeSound(_engine.GetContent().AssetDir() / path, MAX_CLIP_SECONDS, samples, error))
+    if (!_video.DecodeSound(_engine.GetContent().AssetDir() / path, MAX_CLIP_SECONDS, samples, error))
       nw::Log::Warning("Replay export: {0}", error);  // the video goes on without that sound
     it = _clips.emplace(path, std::move(samples)).first;
   }

@@ -38,7 +38,9 @@ bool ReplayVideo::Finish(std::string& error) {
   return false;
 }
 
-bool ReplayVideo::DecodeSound(const std::filesystem::path&, double, std::vector<float>&, std::string& error) {
+bool ReplayVideo::DecodeSound(const std::filesystem::path&, double, std::vector<float>& out,
+                              std::string& error) {
+  out.clear();
   error = kNoVideo;
   return false;
 }

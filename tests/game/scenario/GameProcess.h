@@ -39,12 +39,13 @@ struct GameRun {
   std::string out;  ///< what it printed (standard output, and errors when kept)
 };
 
-/// Runs the game with `args` under the environment prefix `env` (assignments or an `env -u ...`), ended
-/// after `timeoutSeconds`; standard errors join the output when `keepErrors`.
+/// Runs the game (`exe`, by default the built one) with `args` under the environment prefix `env`
+/// (assignments or an `env -u ...`), ended after `timeoutSeconds`; standard errors join the output when
+/// `keepErrors`.
 inline GameRun RunGameProcess(const std::string& args, const std::string& env, int timeoutSeconds,
-                              bool keepErrors) {
-  const std::string cmd = env + " timeout " + std::to_string(timeoutSeconds) + " '" + GameExe().string() +
-                          "' " + args + (keepErrors ? " 2>&1" : " 2>/dev/null");
+                              bool keepErrors, const std::filesystem::path& exe = GameExe()) {
+  const std::string cmd = env + " timeout " + std::to_string(timeoutSeconds) + " '" + exe.string() + "' " +
+                          args + (keepErrors ? " 2>&1" : " 2>/dev/null");
   GameRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;

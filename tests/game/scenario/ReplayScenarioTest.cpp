@@ -1,7 +1,7 @@
 // As a player would: a scripted run of a hard level until the hero falls, then `nightwick --replay` of the
 // recording it kept shows the same run (the score the save banked, the hero where the run left it), and
-// `nightwick replay export` writes a video that ffprobe reads as long as the run. A damaged recording is
-// refused with a message.
+// `nightwick replay export` writes a video that ffprobe reads as long as the run (and, without the video
+// module beside the game, says the module is missing). A damaged recording is refused with a message.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -99,6 +99,21 @@ TEST(ReplayScenario, AReplayShowsTheSameRunAndExportsAsLongAVideo) {
   std::smatch m;
   ASSERT_TRUE(std::regex_search(probe, m, std::regex("duration=([0-9.]+)"))) << probe;
   EXPECT_NEAR(std::stod(m[1]), rec->Seconds(), 0.15) << "as long as the recorded run";
+
+  // The game copied alone, without the video module that sits beside it: the export fails, naming the
+  // module, and writes nothing.
+  const fs::path alone = dir.path / "alone" / "nightwick", lost = dir.path / "lost.webm";
+  fs::create_directories(alone.parent_path());
+  fs::copy_file(GameExe(), alone);
+  const GameRun unexported = RunGameProcess(
+      "replay export '" + files.back().string() + "' '" + lost.string() + "' --data-dir '" + other.string() +
+          "'",
+      std::string(HEADLESS_DRIVERS) + " NW_ASSET_DIR='" + (GameExe().parent_path() / "assets").string() + "'",
+      300, true, alone);
+  EXPECT_EQ(unexported.code, 1) << unexported.out;
+  EXPECT_NE(unexported.out.find("the video module nightwick-video.so is missing"), std::string::npos)
+      << unexported.out;
+  EXPECT_FALSE(fs::exists(lost));
 
   // One byte changed: refused, naming the file, and nothing played.
   std::string bytes;
