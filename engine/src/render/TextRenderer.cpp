@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "nw/core/Log.h"
 #include "nw/render/Text.h"
@@ -17,11 +18,18 @@ namespace nw {
 
 namespace {
 
+// Rendered lines kept for reuse: at most this many, holding at most this many bytes of pixels (a
+// screen's labels take a few hundred KB; scores and timers that change make new lines all the time).
 constexpr size_t kCacheCapacity = 512;
+constexpr size_t kCacheBytes = size_t{4} << 20;
 constexpr int kProbeSize = 24;
 // Sizes come from the UI scale and animated text, so they are many over a session; the least recently
 // used one is closed past this count.
 constexpr size_t kMaxOpenFonts = 24;
+
+size_t LineBytes(int w, int h) {
+  return static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4;
+}
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(Clamp01(v) * 255 + 0.5f);
@@ -154,7 +162,12 @@ int TextRenderer::LineHeight(int size) {
 
 const TextRenderer::Line* TextRenderer::Render(std::string_view line, int size, int outline) {
   if (line.empty() || !renderer_) return nullptr;
-  std::string key = std::to_string(size) + '/' + std::to_string(outline) + '/';
+  // The key is built in a kept buffer: a line drawn every frame costs no allocation.
+  std::string& key = keyScratch_;
+  key.clear();
+  char prefix[32];
+  const int n = std::snprintf(prefix, sizeof prefix, "%d/%d/", size, outline);
+  key.append(prefix, n > 0 ? static_cast<size_t>(n) : 0);
   key.append(line);
   if (auto it = index_.find(key); it != index_.end()) {
     cache_.splice(cache_.begin(), cache_, it->second);
@@ -174,9 +187,12 @@ const TextRenderer::Line* TextRenderer::Render(std::string_view line, int size, 
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   e.line.texture = std::make_unique<Texture>(t, e.line.w, e.line.h);
+  cacheBytes_ += LineBytes(e.line.w, e.line.h);
   cache_.push_front(std::move(e));
-  index_[key] = cache_.begin();
-  while (cache_.size() > kCacheCapacity) {
+  index_[cache_.front().key] = cache_.begin();
+  // The two newest stay whatever their size: a line's fill and outline are drawn together.
+  while (cache_.size() > kCacheCapacity || (cacheBytes_ > kCacheBytes && cache_.size() > 2)) {
+    cacheBytes_ -= LineBytes(cache_.back().line.w, cache_.back().line.h);
     index_.erase(cache_.back().key);
     cache_.pop_back();
   }
@@ -186,6 +202,7 @@ const TextRenderer::Line* TextRenderer::Render(std::string_view line, int size, 
 void TextRenderer::ClearCache() {
   index_.clear();
   cache_.clear();
+  cacheBytes_ = 0;
 }
 
 std::vector<std::string> TextRenderer::Lines(std::string_view text, const TextStyle& style) {

@@ -148,3 +148,29 @@ TEST_F(RenderTest, ManyTextSizesHoldNoFilesAndReopenTheSame) {
   style.size = 17;
   EXPECT_EQ(text.Measure("Nightfall 影子", style), before);
 }
+
+TEST_F(RenderTest, TheLineCacheKeepsToItsPixelBudget) {
+  nw::TextRenderer& text = renderer->Text();
+  ASSERT_TRUE(text.HasFont());
+  nw::TextStyle style;
+  style.size = 64;
+  for (int i = 0; i < 200; ++i) text.Draw("Score " + std::to_string(100000 + i), {0, 0}, style);
+  EXPECT_LE(text.CacheBytes(), size_t{4} << 20);
+  EXPECT_LT(text.CacheSize(), 200u);
+  // A line bigger than the whole budget still draws with its outline (both kept while drawn).
+  style.size = 300;
+  style.outline = 4;
+  style.color = {1, 0, 0, 1};
+  style.outlineColor = {0, 0, 1, 1};
+  const auto id = renderer->AddOverlayPass([&](nw::Renderer& r) { r.DrawText("WWWWWWW", {0, 0}, style); });
+  const nw::Image shot = renderer->CaptureScreen(nw::Rect{0, 0, 1136, 640});
+  renderer->RemoveOverlayPass(id);
+  int red = 0, blue = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      red += shot.At(x, y).r > 200 && shot.At(x, y).b < 50;
+      blue += shot.At(x, y).b > 200 && shot.At(x, y).r < 50;
+    }
+  EXPECT_GT(red, 10000);
+  EXPECT_GT(blue, 1000);
+}

@@ -77,6 +77,8 @@ class TextRenderer {
 
   /// Number of cached line textures.
   size_t CacheSize() const { return cache_.size(); }
+  /// Pixel bytes the cached line textures hold.
+  size_t CacheBytes() const { return cacheBytes_; }
   /// Drops every cached texture.
   void ClearCache();
 
@@ -119,6 +121,8 @@ class TextRenderer {
   uint64_t fontUses_ = 0;
   std::list<Entry> cache_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  size_t cacheBytes_ = 0;
+  std::string keyScratch_;
   bool ttfReady_ = false;
 };
 
