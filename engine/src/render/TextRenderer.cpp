@@ -150,8 +150,9 @@ int TextRenderer::LineWidth(std::string_view line, int size) {
   TTF_Font* f = FontFor(size, 0);
   if (!f || line.empty()) return 0;
   int w = 0, h = 0;
-  const std::string s(line);
-  if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+  // SDL_ttf wants a terminated string; the kept buffer spares an allocation per line per frame.
+  widthScratch_.assign(line);
+  if (TTF_SizeUTF8(f, widthScratch_.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
@@ -206,8 +207,15 @@ void TextRenderer::ClearCache() {
 }
 
 std::vector<std::string> TextRenderer::Lines(std::string_view text, const TextStyle& style) {
-  std::vector<std::string> out;
-  if (text.empty()) return out;
+  std::vector<std::string_view> views;
+  SplitLines(text, style, views);
+  return {views.begin(), views.end()};
+}
+
+void TextRenderer::SplitLines(std::string_view text, const TextStyle& style,
+                              std::vector<std::string_view>& out) {
+  out.clear();
+  if (text.empty()) return;
   size_t start = 0;
   while (true) {
     const size_t nl = text.find('\n', start);
@@ -245,11 +253,14 @@ std::vector<std::string> TextRenderer::Lines(std::string_view text, const TextSt
     if (nl == std::string_view::npos) break;
     start = nl + 1;
   }
-  return out;
 }
 
 Vec2 TextRenderer::Measure(std::string_view text, const TextStyle& style) {
-  const auto lines = Lines(text, style);
+  SplitLines(text, style, lineScratch_);
+  return MeasureLines(lineScratch_, style);
+}
+
+Vec2 TextRenderer::MeasureLines(const std::vector<std::string_view>& lines, const TextStyle& style) {
   const int lh = LineHeight(style.size);
   int w = 0;
   for (const auto& l : lines) w = std::max(w, LineWidth(l, style.size));
@@ -279,8 +290,9 @@ Rect TextRenderer::DrawInRect(std::string_view text, Rect box, const TextStyle& 
     if (z == 1) return r;
     return Rect{centre.x + (r.x - centre.x) * z, centre.y + (r.y - centre.y) * z, r.w * z, r.h * z};
   };
-  const auto lines = Lines(text, style);
-  const Vec2 size = Measure(text, style);
+  SplitLines(text, style, lineScratch_);
+  const std::vector<std::string_view>& lines = lineScratch_;
+  const Vec2 size = MeasureLines(lines, style);
   Rect drawn{box.x, box.y, size.x, size.y};
   if (style.align == TextAlign::Center) drawn.x += (box.w - size.x) / 2;
   if (style.align == TextAlign::Right) drawn.x += box.w - size.x;

@@ -120,19 +120,22 @@ void EventSystem::Unregister(Canvas& canvas) {
 }
 
 std::vector<Canvas*> EventSystem::Canvases() const {
-  std::vector<std::pair<const CanvasEntry*, Canvas*>> live;
+  std::vector<Canvas*> out;
+  CanvasesInto(out);
+  return out;
+}
+
+void EventSystem::CanvasesInto(std::vector<Canvas*>& out) const {
+  // The entries are in registration order, so an insertion sort by sort order alone keeps ties in
+  // that order; it also allocates nothing once `out` has grown (this runs every frame).
+  out.clear();
   for (const auto& e : canvases_) {
     auto* c = static_cast<Canvas*>(e.canvas.Get());
-    if (c && c->IsActiveAndEnabled() && !c->IsNested()) live.push_back({&e, c});
+    if (!c || !c->IsActiveAndEnabled() || c->IsNested()) continue;
+    out.push_back(c);
+    for (size_t i = out.size() - 1; i > 0 && out[i - 1]->SortOrder() > out[i]->SortOrder(); --i)
+      std::swap(out[i - 1], out[i]);
   }
-  std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) {
-    if (a.second->SortOrder() != b.second->SortOrder()) return a.second->SortOrder() < b.second->SortOrder();
-    return a.first->serial < b.first->serial;
-  });
-  std::vector<Canvas*> out;
-  out.reserve(live.size());
-  for (auto& [e, c] : live) out.push_back(c);
-  return out;
 }
 
 std::vector<UiNode> EventSystem::CollectNodes() const {
@@ -142,7 +145,10 @@ std::vector<UiNode> EventSystem::CollectNodes() const {
 }
 
 void EventSystem::Draw(Renderer& renderer) {
-  for (const UiNode& n : CollectNodes()) {
+  CanvasesInto(drawCanvases_);
+  drawNodes_.clear();
+  CollectUi(drawCanvases_, &drawNodes_, nullptr);
+  for (const UiNode& n : drawNodes_) {
     if (n.alpha <= 0) continue;
     if (n.clip) renderer.PushClip(*n.clip);
     n.graphic->Draw(renderer, n.rect, n.scale, n.alpha, n.canvasScale);

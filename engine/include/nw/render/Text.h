@@ -91,6 +91,8 @@ class TextRenderer {
     std::string key;
     Line line;
   };
+  void SplitLines(std::string_view text, const TextStyle& style, std::vector<std::string_view>& out);
+  Vec2 MeasureLines(const std::vector<std::string_view>& lines, const TextStyle& style);
   TTF_Font* FontFor(int size, int outline);
   const Line* Render(std::string_view line, int size, int outline);
   int LineWidth(std::string_view line, int size);
@@ -122,7 +124,10 @@ class TextRenderer {
   std::list<Entry> cache_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   size_t cacheBytes_ = 0;
+  // Kept buffers: drawing the same text every frame allocates nothing.
   std::string keyScratch_;
+  std::string widthScratch_;
+  std::vector<std::string_view> lineScratch_;
   bool ttfReady_ = false;
 };
 

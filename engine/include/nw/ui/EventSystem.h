@@ -116,6 +116,7 @@ class EventSystem final : public Module {
   void ProcessNavigation(const Input& input);
   std::vector<std::pair<Selectable*, Rect>> NavigationTargets() const;
   Selectable* FirstTarget() const;
+  void CanvasesInto(std::vector<Canvas*>& out) const;
 
   Engine& engine_;
   LifeToken life_;  // ends first in the destructor: the callbacks left with other modules check it
@@ -129,6 +130,9 @@ class EventSystem final : public Module {
   };
   std::vector<CanvasEntry> canvases_;
   uint64_t nextSerial_ = 1;
+  // Kept between frames so drawing allocates nothing once they have grown.
+  std::vector<Canvas*> drawCanvases_;
+  std::vector<UiNode> drawNodes_;
   bool scanned_ = false;
   std::unordered_map<int64_t, std::unique_ptr<Pointer>> pointers_;
   bool mouseSynthetic_ = false;
