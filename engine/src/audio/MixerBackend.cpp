@@ -1,6 +1,7 @@
 // SDL_mixer: effects on a pool of channels, music streamed from its file on the one music stream. The
 // mix is made in float, where SDL adds voices without clipping, and the soft limiter then brings
-// whatever passed full scale back under it before the device sees it.
+// whatever passed full scale back under it before the device sees it. Effects in 16-bit PCM at the
+// device's rate stay in their own samples while loaded (CompactSound); others are converted on load.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -9,6 +10,7 @@
 
 #include "audio/Backend.h"
 #include "audio/ClipInfo.h"
+#include "audio/CompactSound.h"
 #include "audio/Limiter.h"
 #include "nw/core/Log.h"
 
@@ -23,13 +25,22 @@ class MixerClip : public BackendClip {
     length_ = ReadClipLength(file_, ignored);
   }
   ~MixerClip() override {
-    if (chunk_) Mix_FreeChunk(chunk_);
+    if (chunk_ && !compact_) Mix_FreeChunk(chunk_);
     if (music_) Mix_FreeMusic(music_);
   }
   std::optional<double> Length() const override { return length_; }
 
-  // Decoded on first use as an effect.
-  Mix_Chunk* Chunk(std::string& error) {
+  // Read on first use as an effect: kept compact when it can be (`compactRate`: the device's rate, or 0
+  // when the device is not float stereo), else decoded into the device's format.
+  Mix_Chunk* Chunk(int compactRate, SilentPages& silence, std::string& error) {
+    if (!chunk_ && !chunkFailed_ && compactRate > 0) {
+      std::string unread;
+      compact_ = CompactSound::Load(file_, compactRate, silence, unread);
+      if (compact_) {
+        chunk_ = compact_->Chunk();
+        if (!length_) length_ = double(compact_->Frames()) / compactRate;
+      }
+    }
     if (!chunk_ && !chunkFailed_) {
       chunk_ = Mix_LoadWAV(file_.c_str());
       chunkFailed_ = !chunk_;
@@ -43,6 +54,8 @@ class MixerClip : public BackendClip {
     if (!chunk_) error = file_.string() + ": " + Mix_GetError();
     return chunk_;
   }
+  /// The compact form, when the chunk is its stand-in.
+  CompactSound* Compact() const { return compact_.get(); }
   // Opened (not decoded) on first use as music; it streams while it plays.
   Mix_Music* Music(std::string& error) {
     if (!music_ && !musicFailed_) {
@@ -56,7 +69,8 @@ class MixerClip : public BackendClip {
  private:
   std::filesystem::path file_;
   std::optional<double> length_;
-  Mix_Chunk* chunk_ = nullptr;
+  Mix_Chunk* chunk_ = nullptr;  // the compact sound's stand-in, or a chunk of its own
+  std::unique_ptr<CompactSound> compact_;
   Mix_Music* music_ = nullptr;
   bool chunkFailed_ = false;
   bool musicFailed_ = false;
@@ -77,13 +91,15 @@ void LimitMix(void* limiter, Uint8* stream, int bytes) {
 
 class MixerBackend : public Backend {
  public:
-  MixerBackend(int channels) : channelVoice_(static_cast<size_t>(channels), 0) {
+  MixerBackend(int channels)
+      : channelVoice_(static_cast<size_t>(channels), 0), feeders_(static_cast<size_t>(channels)) {
     int rate = 0, outChannels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&rate, &format, &outChannels) && format == AUDIO_F32SYS &&
         outChannels <= Limiter::kMaxChannels) {
       limiter_ = std::make_unique<Limiter>(outChannels, rate);
       Mix_SetPostMix(LimitMix, limiter_.get());
+      if (outChannels == CompactSound::CHANNELS) compactRate_ = rate;
     } else {
       Log::Warning("audio: the mix is not in float; loud moments may clip");
     }
@@ -125,9 +141,10 @@ class MixerBackend : public Backend {
       musicVoice_ = token;
       return token;
     }
-    Mix_Chunk* chunk = clip.Chunk(error);
+    Mix_Chunk* chunk = clip.Chunk(compactRate_, silence_, error);
     if (!chunk) return 0;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel =
+        clip.Compact() ? PlayCompact(*clip.Compact(), loop) : Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(channelVoice_.size())) {
       error = "no free channel";
       if (channel >= 0) Mix_HaltChannel(channel);
@@ -172,6 +189,19 @@ class MixerBackend : public Backend {
   }
 
  private:
+  // The channel Mix_PlayChannel(-1, ...) would take, fed by the sound's samples from their start: the
+  // effect goes on while the channel is idle, so the channel's first mix already has it.
+  int PlayCompact(CompactSound& sound, bool loop) {
+    const int channel = Mix_GroupAvailable(-1);
+    if (channel < 0 || channel >= static_cast<int>(feeders_.size())) return -1;
+    CompactSound::Feeder& feeder = feeders_[static_cast<size_t>(channel)];
+    feeder = sound.Start();
+    if (!Mix_RegisterEffect(channel, CompactSound::Effect, nullptr, &feeder)) return -1;
+    const int played = Mix_PlayChannel(channel, sound.Chunk(), loop ? -1 : 0);
+    if (played < 0) Mix_UnregisterAllEffects(channel);
+    return played;
+  }
+
   int Channel(uint64_t voice) const {
     if (voice == 0) return -1;
     for (size_t i = 0; i < channelVoice_.size(); ++i)
@@ -179,7 +209,12 @@ class MixerBackend : public Backend {
     return -1;
   }
   std::vector<uint64_t> channelVoice_;  // the voice each channel plays, 0 for none
-  std::unique_ptr<Limiter> limiter_;    // used by the audio thread while set as the post-mix
+  // Where each channel is in the compact sound it plays; the audio thread reads a channel's while its
+  // effect is on (from Mix_RegisterEffect until the channel stops or ends).
+  std::vector<CompactSound::Feeder> feeders_;
+  int compactRate_ = 0;               // the device's rate when effects can be kept compact, else 0
+  SilentPages silence_;               // outlives the clips that point into it (Audio frees its clips first)
+  std::unique_ptr<Limiter> limiter_;  // used by the audio thread while set as the post-mix
   uint64_t musicVoice_ = 0;
   uint64_t next_ = 1;
 };
