@@ -96,7 +96,14 @@ Renderer::Renderer(Engine& engine, RendererConfig config) : engine_(engine), con
           // The frame is drawn into a surface over the pixels of a streaming texture of the window's
           // renderer, as offscreen, and shown without another copy.
           presenter_ = shown;
-          shown_ = SDL_CreateTexture(presenter_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+          // Where the window's pixels lie as the frame's (X11's 24-bit windows: RGB888, the frame's
+          // pixels with the alpha byte unused), the texture takes the window's format, so showing it
+          // copies rows instead of converting every pixel.
+          const Uint32 windowFormat = SDL_GetWindowPixelFormat(window_);
+          const Uint32 shownFormat = windowFormat == SDL_PIXELFORMAT_RGB888
+                                         ? windowFormat
+                                         : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+          shown_ = SDL_CreateTexture(presenter_, shownFormat, SDL_TEXTUREACCESS_STREAMING,
                                      config_.screenWidth, config_.screenHeight);
           void* pixels = nullptr;
           int pitch = 0;

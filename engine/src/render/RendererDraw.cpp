@@ -11,6 +11,7 @@
 #include "nw/render/Renderer.h"
 #include "nw/render/SpriteRenderer.h"
 #include "render/DrawCommand.h"
+#include "render/ScaledCopies.h"
 #include "render/SpriteAtlases.h"
 #include "render/WorldPass.h"
 
@@ -100,13 +101,14 @@ void Renderer::MapColumns(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Re
 
 namespace {
 
-// What both scaled blends below share: the visible rows of the copy `dst` of `src`, skipping rows that a
-// later copy covers. An enlarged copy repeats source rows, so a scaled row is gathered once; an opaque
-// one is converted once and copied, a clear one skipped; `blend(row, out, width)` mixes the rest.
+// What the scaled blends below share: the visible rows of the copy `dst` of `src`, skipping rows that a
+// later copy covers. An enlarged copy repeats source rows, so a scaled row is gathered once; a clear one
+// is skipped and, untinted, an opaque one converted once and copied; `blend(row, out, width)` mixes the
+// rest from the texture's own pixels.
 template <class Blend>
 void BlendScaledRows(SDL_Surface& target, const WorldPass& world, const Texture& texture, const int* columns,
                      Uint32* row, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& vis,
-                     Blend blend) {
+                     bool untinted, const Blend& blend) {
   const NearestStep stepY(src.h, dst.h);
   const auto* pixels = static_cast<const Uint8*>(texture.SoftwarePixels());
   const int pitch = texture.SoftwarePitch();
@@ -127,7 +129,7 @@ void BlendScaledRows(SDL_Surface& target, const WorldPass& world, const Texture&
         all &= p;
         any |= p;
       }
-      opaque = (all >> 24) == SDL_ALPHA_OPAQUE;
+      opaque = untinted && (all >> 24) == SDL_ALPHA_OPAQUE;
       clear = (any >> 24) == 0;
       if (opaque)
         for (int c = 0; c < vis.w; ++c) {
@@ -144,68 +146,150 @@ void BlendScaledRows(SDL_Surface& target, const WorldPass& world, const Texture&
   }
 }
 
-}  // namespace
-
-// SDL blits an unmirrored, untinted ABGR8888 copy onto the ARGB8888 target with BlitRGBtoBGRPixelAlpha
-// (SDL_blit_A.c); this is its arithmetic, reading the scaled source pixels directly.
-void Renderer::BlendVisiblePart(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
-                                const SDL_Rect& vis) {
-  MapColumns(src, dst, vis, false);
-  row_.resize(static_cast<size_t>(surface_->w));  // a screen's width, kept from the first call
-  BlendScaledRows(*surface_, *world_, texture, columns_.data(), row_.data(), src, dst, vis,
-                  [](const Uint32* row, Uint32* out, int width) {
-                    for (int c = 0; c < width; ++c) {
-                      Uint32 s = row[c];
-                      const Uint32 alpha = s >> 24;
-                      if (!alpha) continue;
-                      Uint32 s1 = s & 0xff00ff;
-                      s1 = (s1 >> 16) | (s1 << 16);
-                      s &= 0xff00;
-                      if (alpha == SDL_ALPHA_OPAQUE) {
-                        out[c] = 0xff000000 | s | s1;
-                        continue;
-                      }
-                      Uint32 d = out[c];
-                      Uint32 dalpha = d >> 24;
-                      Uint32 d1 = d & 0xff00ff;
-                      d1 = (d1 + ((s1 - d1) * alpha >> 8)) & 0xff00ff;
-                      d &= 0xff00;
-                      d = (d + ((s - d) * alpha >> 8)) & 0xff00;
-                      dalpha = alpha + (dalpha * (alpha ^ 0xFF) >> 8);
-                      out[c] = d1 | d | (dalpha << 24);
-                    }
-                  });
+// The same rows drawn from a kept scaled copy: runs of full alpha through `blend.Opaque` (pixels already
+// in the screen's format), translucent ones through `blend` (the texture's own pixels).
+template <class Blend>
+void BlendKeptRows(SDL_Surface& target, const WorldPass& world, ScaledCopy& kept, const SDL_Rect& src,
+                   const SDL_Rect& dst, const SDL_Rect& vis, const Blend& blend) {
+  const NearestStep stepY(src.h, dst.h);
+  auto* base = static_cast<Uint8*>(target.pixels);
+  const int from = vis.x - dst.x - kept.First(), to = from + vis.w;
+  for (int r = 0; r < vis.h; ++r) {
+    if (world.Hidden(vis.y + r)) continue;
+    const int sy = stepY.At(vis.y - dst.y + r);
+    auto* out = reinterpret_cast<Uint32*>(base + static_cast<size_t>(vis.y + r) * target.pitch) + vis.x;
+    const Uint32* in = kept.RowPixels(sy);
+    int n = 0;
+    const ScaledCopy::Run* runs = kept.RowRuns(sy, n);
+    for (int i = 0; i < n; ++i) {
+      const int s = std::max(runs[i].start, from), e = std::min(runs[i].start + runs[i].length, to);
+      if (s >= e) continue;
+      if (runs[i].opaque)
+        blend.Opaque(in + s, out + (s - from), e - s);
+      else
+        blend(in + s, out + (s - from), e - s);
+    }
+  }
 }
 
-// SDL blits an untinted ABGR8888 copy scaled inside the ARGB8888 target with
-// SDL_Blit_ABGR8888_ARGB8888_Blend_Scale (SDL_blit_auto.c); this is its arithmetic, for the part `vis`
-// of the whole unclipped copy.
-void Renderer::BlendScaledInside(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
-                                 const SDL_Rect& vis) {
+// An untinted copy's pixels of full alpha replace the screen's.
+struct CopiesOpaque {
+  static void Opaque(const Uint32* row, Uint32* out, int width) {
+    std::memcpy(out, row, static_cast<size_t>(width) * 4);
+  }
+};
+
+// BlitRGBtoBGRPixelAlpha (SDL_blit_A.c): SDL's blit of an untinted ABGR8888 copy onto the ARGB8888
+// target, after it scaled a copy across the edge into a temporary surface.
+struct BlendPixelAlpha : CopiesOpaque {
+  void operator()(const Uint32* row, Uint32* out, int width) const {
+    for (int c = 0; c < width; ++c) {
+      Uint32 s = row[c];
+      const Uint32 alpha = s >> 24;
+      if (!alpha) continue;
+      Uint32 s1 = s & 0xff00ff;
+      s1 = (s1 >> 16) | (s1 << 16);
+      s &= 0xff00;
+      if (alpha == SDL_ALPHA_OPAQUE) {
+        out[c] = 0xff000000 | s | s1;
+        continue;
+      }
+      Uint32 d = out[c];
+      Uint32 dalpha = d >> 24;
+      Uint32 d1 = d & 0xff00ff;
+      d1 = (d1 + ((s1 - d1) * alpha >> 8)) & 0xff00ff;
+      d &= 0xff00;
+      d = (d + ((s - d) * alpha >> 8)) & 0xff00;
+      dalpha = alpha + (dalpha * (alpha ^ 0xFF) >> 8);
+      out[c] = d1 | d | (dalpha << 24);
+    }
+  }
+};
+
+// SDL_Blit_ABGR8888_ARGB8888_Blend_Scale (SDL_blit_auto.c): SDL's scaled blit of an untinted copy inside
+// the target.
+struct BlendScaledPixels : CopiesOpaque {
+  void operator()(const Uint32* row, Uint32* out, int width) const {
+    for (int c = 0; c < width; ++c) {
+      const Uint32 p = row[c];
+      const Uint32 srcA = p >> 24;
+      if (srcA == 0) continue;  // premultiplied to nothing: the target stays
+      Uint32 srcR = p & 0xFF, srcG = (p >> 8) & 0xFF, srcB = (p >> 16) & 0xFF;
+      if (srcA == 255) {
+        out[c] = 0xFF000000u | (srcR << 16) | (srcG << 8) | srcB;
+        continue;
+      }
+      srcR = (srcR * srcA) / 255;
+      srcG = (srcG * srcA) / 255;
+      srcB = (srcB * srcA) / 255;
+      const Uint32 d = out[c];
+      const Uint32 dstR = srcR + ((255 - srcA) * ((d >> 16) & 0xFF)) / 255;
+      const Uint32 dstG = srcG + ((255 - srcA) * ((d >> 8) & 0xFF)) / 255;
+      const Uint32 dstB = srcB + ((255 - srcA) * (d & 0xFF)) / 255;
+      const Uint32 dstA = srcA + ((255 - srcA) * (d >> 24)) / 255;
+      out[c] = (dstA << 24) | (dstR << 16) | (dstG << 8) | dstB;
+    }
+  }
+};
+
+// SDL_Blit_ABGR8888_ARGB8888_Modulate_Blend_Scale (SDL_blit_auto.c): the same for a tinted copy.
+struct BlendModulatedPixels {
+  Uint32 r, g, b, a;
+  /// `abgr`: the texture's pixels; otherwise pixels in the screen's order (as a kept copy holds its
+  /// opaque runs).
+  template <bool abgr>
+  void Mix(const Uint32* row, Uint32* out, int width) const {
+    constexpr int redShift = abgr ? 0 : 16, blueShift = abgr ? 16 : 0;
+    for (int c = 0; c < width; ++c) {
+      const Uint32 p = row[c];
+      const Uint32 srcA = ((p >> 24) * a) / 255;
+      if (srcA == 0) continue;  // the target stays, as in SDL's arithmetic
+      Uint32 srcR = (((p >> redShift) & 0xFF) * r) / 255, srcG = (((p >> 8) & 0xFF) * g) / 255,
+             srcB = (((p >> blueShift) & 0xFF) * b) / 255;
+      if (srcA < 255) {
+        srcR = (srcR * srcA) / 255;
+        srcG = (srcG * srcA) / 255;
+        srcB = (srcB * srcA) / 255;
+      }
+      const Uint32 d = out[c];
+      const Uint32 dstR = srcR + ((255 - srcA) * ((d >> 16) & 0xFF)) / 255;
+      const Uint32 dstG = srcG + ((255 - srcA) * ((d >> 8) & 0xFF)) / 255;
+      const Uint32 dstB = srcB + ((255 - srcA) * (d & 0xFF)) / 255;
+      const Uint32 dstA = srcA + ((255 - srcA) * (d >> 24)) / 255;
+      out[c] = (dstA << 24) | (dstR << 16) | (dstG << 8) | dstB;
+    }
+  }
+  void operator()(const Uint32* row, Uint32* out, int width) const { Mix<true>(row, out, width); }
+  void Opaque(const Uint32* row, Uint32* out, int width) const { Mix<false>(row, out, width); }
+};
+
+}  // namespace
+
+ScaledCopy* Renderer::KeptScaledCopy(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                                     const SDL_Rect& vis) {
+  // Only copies of pictures that never change are kept (the atlas pages, in the world and the overlays).
+  WorldPass& pass = *world_;
+  if (pass.current >= 0 ? !pass.commands[static_cast<size_t>(pass.current)].kept : !atlases_->Owns(&texture))
+    return nullptr;
+  const int first = vis.x - dst.x;
+  if (ScaledCopy* kept = pass.scaled.Find(texture, src, dst.w, first, vis.w)) return kept;
+  // A new one holds the copy's whole visible width, not the part a partial redraw asks for.
+  const SDL_Rect screen{0, 0, surface_->w, surface_->h};
+  SDL_Rect visible;
+  if (!SDL_IntersectRect(&dst, &screen, &visible) || visible.x != vis.x || visible.w != vis.w) return nullptr;
+  return pass.scaled.Make(texture, src, dst.w, first, vis.w);
+}
+
+template <class Blend>
+void Renderer::BlendScaled(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                           const SDL_Rect& vis, bool untinted, const Blend& blend) {
+  if (ScaledCopy* kept = KeptScaledCopy(texture, src, dst, vis)) {
+    BlendKeptRows(*surface_, *world_, *kept, src, dst, vis, blend);
+    return;
+  }
   MapColumns(src, dst, vis, false);
-  row_.resize(static_cast<size_t>(surface_->w));
-  BlendScaledRows(*surface_, *world_, texture, columns_.data(), row_.data(), src, dst, vis,
-                  [](const Uint32* row, Uint32* out, int width) {
-                    for (int c = 0; c < width; ++c) {
-                      const Uint32 p = row[c];
-                      const Uint32 srcA = p >> 24;
-                      if (srcA == 0) continue;  // premultiplied to nothing: the target stays
-                      Uint32 srcR = p & 0xFF, srcG = (p >> 8) & 0xFF, srcB = (p >> 16) & 0xFF;
-                      if (srcA == 255) {
-                        out[c] = 0xFF000000u | (srcR << 16) | (srcG << 8) | srcB;
-                        continue;
-                      }
-                      srcR = (srcR * srcA) / 255;
-                      srcG = (srcG * srcA) / 255;
-                      srcB = (srcB * srcA) / 255;
-                      const Uint32 d = out[c];
-                      const Uint32 dstR = srcR + ((255 - srcA) * ((d >> 16) & 0xFF)) / 255;
-                      const Uint32 dstG = srcG + ((255 - srcA) * ((d >> 8) & 0xFF)) / 255;
-                      const Uint32 dstB = srcB + ((255 - srcA) * (d & 0xFF)) / 255;
-                      const Uint32 dstA = srcA + ((255 - srcA) * (d >> 24)) / 255;
-                      out[c] = (dstA << 24) | (dstR << 16) | (dstG << 8) | dstB;
-                    }
-                  });
+  row_.resize(static_cast<size_t>(surface_->w));  // a screen's width, kept from the first call
+  BlendScaledRows(*surface_, *world_, texture, columns_.data(), row_.data(), src, dst, vis, untinted, blend);
 }
 
 // SDL's software renderer scales a copy that crosses the edge of its target into a temporary surface of
@@ -255,17 +339,21 @@ bool Renderer::CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_F
   SDL_GetTextureAlphaMod(t, &ca);
   // Draw in order with what SDL still has queued.
   SDL_RenderFlush(renderer_);
-  const bool plain = !flip && format == SDL_PIXELFORMAT_ABGR8888 &&
-                     surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && (cr & cg & cb & ca) == 255;
+  const bool abgrOnArgb =
+      !flip && format == SDL_PIXELFORMAT_ABGR8888 && surface_->format->format == SDL_PIXELFORMAT_ARGB8888;
+  const bool plain = abgrOnArgb && (cr & cg & cb & ca) == 255;
   if (!flip && inside) {
     // SDL clips a scaled blit with rounding of its own; only an unclipped one is taken over, or the
     // part of one the world pass redraws (which must match the whole copy's pixels).
-    if (!plain || (!SDL_RectEquals(&vis, &dst) && !regionClip_)) return false;
-    BlendScaledInside(texture, src, dst, vis);
+    if (!abgrOnArgb || (!SDL_RectEquals(&vis, &dst) && !regionClip_)) return false;
+    if (plain)
+      BlendScaled(texture, src, dst, vis, true, BlendScaledPixels{});
+    else
+      BlendScaled(texture, src, dst, vis, false, BlendModulatedPixels{cr, cg, cb, ca});
     return true;
   }
   if (plain) {
-    BlendVisiblePart(texture, src, dst, vis);
+    BlendScaled(texture, src, dst, vis, true, BlendPixelAlpha{});
     return true;
   }
   SDL_Surface* scratch = Scratch(flip ? scratchArgb_ : scratch_, vis.w, vis.h, scratchFormat);
@@ -379,8 +467,8 @@ bool Renderer::ClipsExactly(const DrawCommand& c) const {
   const int w = static_cast<int>(c.dst.w), h = static_cast<int>(c.dst.h);
   const bool scaled = w != c.src.w || h != c.src.h;
   if (!scaled && c.flip == 0) return true;  // SDL's unscaled blit clips pixel for pixel
-  // Otherwise the module draws it itself (CopyVisiblePart), except a tinted scaled copy inside the
-  // screen, which SDL blits scaled with a clip of its own rounding.
+  // Otherwise the module draws it itself (CopyVisiblePart), except a scaled copy inside the screen from
+  // a texture of another format, which SDL blits scaled with a clip of its own rounding.
   const Uint32 format = c.texture->SoftwareFormat();
   SDL_Texture* t = c.texture->Native();
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
@@ -392,9 +480,9 @@ bool Renderer::ClipsExactly(const DrawCommand& c) const {
     return false;
   const int x = static_cast<int>(c.dst.x), y = static_cast<int>(c.dst.y);
   const bool inside = x >= 0 && y >= 0 && x + w <= surface_->w && y + h <= surface_->h;
-  const bool plain = format == SDL_PIXELFORMAT_ABGR8888 &&
-                     surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && (c.r & c.g & c.b & c.a) == 255;
-  return c.flip != 0 || !inside || plain;
+  const bool ours =
+      format == SDL_PIXELFORMAT_ABGR8888 && surface_->format->format == SDL_PIXELFORMAT_ARGB8888;
+  return c.flip != 0 || !inside || ours;
 }
 
 void Renderer::FillRect(Rect rect, Color color) {

@@ -44,6 +44,7 @@ void Renderer::DrawWorld(const Camera& camera) {
     return a->drawSerial_ < b->drawSerial_;
   });
   WorldPass& pass = *world_;
+  pass.scaled.NextFrame();
   pass.commands.clear();
   for (const SpriteRenderer* sr : drawList_) AddCommands(*sr, camera);
   if (surface_) CoverRows();

@@ -9,6 +9,7 @@
 
 #include "render/DirtyRegion.h"
 #include "render/DrawCommand.h"
+#include "render/ScaledCopies.h"
 
 namespace nw {
 
@@ -27,6 +28,7 @@ struct WorldPass {
   Uint32 background = 0;  ///< the cleared colour under `picture`, as a pixel
   int busyFrames = 0;     ///< whole redraws in a row because too much changed
   DirtyRegion region;
+  ScaledCopies scaled;  ///< the scaled copies drawn lately, ready to draw again
 
   // Rows hidden under a copy that covers them whole with opaque pixels: nothing drawn before it can
   // show there, so earlier copies the module draws itself skip those rows.

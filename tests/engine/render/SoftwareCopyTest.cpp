@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <vector>
+
 #include "RenderFixture.h"
 
 namespace rendertest {
@@ -41,28 +43,39 @@ class SoftwareCopy : public RenderTest, public ::testing::WithParamInterface<Cop
 
 TEST_P(SoftwareCopy, MatchesSdlsOwnCopy) {
   const CopyCase& c = GetParam();
-  const nw::Texture* texture = renderer->LoadTexture(NoisyPicture());
-  ASSERT_NE(texture, nullptr);
-  ASSERT_NE(texture->SoftwarePixels(), nullptr) << "the offscreen renderer reads its textures' pixels";
+  // The picture loaded by itself, and as an atlas page (whose scaled copies the renderer keeps).
+  const nw::Texture* loaded = renderer->LoadTexture(NoisyPicture());
+  ASSERT_NE(loaded, nullptr);
+  WriteText(
+      NoisyPicture().parent_path() / "noisy_atlas.json",
+      R"({"texture": "noisy.png", "pixelsPerUnit": 16, "sprites": {"noisy_page": {"rect": [0, 0, 40, 24]}}})");
+  ASSERT_TRUE(renderer->FindSprite("noisy_page") ||
+              renderer->LoadAtlas(NoisyPicture().parent_path() / "noisy_atlas.json"));
+  const nw::Texture* page = renderer->FindSprite("noisy_page")->texture;
   const int w = renderer->ScreenWidth(), h = renderer->ScreenHeight();
   const nw::Color tint{c.tint.r / 255.0f, c.tint.g / 255.0f, c.tint.b / 255.0f, c.tint.a / 255.0f};
   const nw::Color backdrop{0.2f, 0.4f, 0.6f, 1};
 
-  // The module's copy.
-  nw::Sprite sprite;
-  sprite.texture = texture;
-  sprite.rect = {static_cast<float>(c.src.x), static_cast<float>(c.src.y), static_cast<float>(c.src.w),
-                 static_cast<float>(c.src.h)};
-  renderer->AddOverlayPass([&](nw::Renderer& r) {
-    r.FillRect({0, 0, static_cast<float>(w), static_cast<float>(h)}, backdrop);
-    if (c.clip.w > 0)
-      r.PushClip({static_cast<float>(c.clip.x), static_cast<float>(c.clip.y), static_cast<float>(c.clip.w),
-                  static_cast<float>(c.clip.h)});
-    r.DrawSprite(sprite, {c.dst.x, c.dst.y, c.dst.w, c.dst.h}, tint, c.flip & SDL_FLIP_HORIZONTAL,
-                 c.flip & SDL_FLIP_VERTICAL);
-    if (c.clip.w > 0) r.PopClip();
-  });
-  const nw::Image ours = renderer->CaptureScreen();
+  // The module's copies: each picture twice, the second time from what the first left.
+  std::vector<nw::Image> ours;
+  for (const nw::Texture* texture : {loaded, page, page}) {
+    ASSERT_NE(texture->SoftwarePixels(), nullptr) << "the offscreen renderer reads its textures' pixels";
+    nw::Sprite sprite;
+    sprite.texture = texture;
+    sprite.rect = {static_cast<float>(c.src.x), static_cast<float>(c.src.y), static_cast<float>(c.src.w),
+                   static_cast<float>(c.src.h)};
+    const nw::OverlayId pass = renderer->AddOverlayPass([&](nw::Renderer& r) {
+      r.FillRect({0, 0, static_cast<float>(w), static_cast<float>(h)}, backdrop);
+      if (c.clip.w > 0)
+        r.PushClip({static_cast<float>(c.clip.x), static_cast<float>(c.clip.y), static_cast<float>(c.clip.w),
+                    static_cast<float>(c.clip.h)});
+      r.DrawSprite(sprite, {c.dst.x, c.dst.y, c.dst.w, c.dst.h}, tint, c.flip & SDL_FLIP_HORIZONTAL,
+                   c.flip & SDL_FLIP_VERTICAL);
+      if (c.clip.w > 0) r.PopClip();
+    });
+    ours.push_back(renderer->CaptureScreen());
+    renderer->RemoveOverlayPass(pass);
+  }
 
   // SDL's copy on its own software renderer.
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -89,17 +102,23 @@ TEST_P(SoftwareCopy, MatchesSdlsOwnCopy) {
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(target);
 
-  ASSERT_EQ(ours.bytes.size(), theirs.bytes.size());
-  int differing = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (!(ours.At(x, y) == theirs.At(x, y)) && differing++ == 0) firstX = x, firstY = y;
-  EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << "): ours " << ours.At(firstX, firstY)
-                          << ", SDL's " << theirs.At(firstX, firstY);
+  for (size_t i = 0; i < ours.size(); ++i) {
+    ASSERT_EQ(ours[i].bytes.size(), theirs.bytes.size());
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (!(ours[i].At(x, y) == theirs.At(x, y)) && differing++ == 0) firstX = x, firstY = y;
+    EXPECT_EQ(differing, 0) << (i == 0   ? "loaded"
+                                : i == 1 ? "atlas page"
+                                         : "atlas page, kept")
+                            << ": first at (" << firstX << ", " << firstY << "): ours "
+                            << ours[i].At(firstX, firstY) << ", SDL's " << theirs.At(firstX, firstY);
+  }
 }
 
 constexpr SDL_Color kPlain{255, 255, 255, 255};
 constexpr SDL_Color kTinted{200, 120, 255, 160};
+constexpr SDL_Color kFaded{255, 255, 255, 217};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SoftwareCopy,
@@ -123,6 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"EnlargedInside", {2, 1, 30, 20}, {100.8f, 50.3f, 160, 107}, 0, kPlain, {}},
         CopyCase{"ShrunkInside", {0, 0, 40, 24}, {400, 300, 27, 13}, 0, kPlain, {}},
         CopyCase{"EnlargedInsideTinted", {0, 0, 40, 24}, {300, 200, 91, 46}, 0, kTinted, {}},
+        CopyCase{"EnlargedInsideFaded", {3, 2, 30, 20}, {300.6f, 200.2f, 114, 76}, 0, kFaded, {}},
+        CopyCase{"EnlargedInsideTintedInsideAClipThatCutsIt",
+                 {0, 0, 40, 24},
+                 {300, 200, 91, 46},
+                 0,
+                 kTinted,
+                 {320, 210, 40, 100}},
+        CopyCase{"ShrunkInsideTinted", {0, 0, 40, 24}, {400, 300, 27, 13}, 0, kTinted, {}},
         CopyCase{"EnlargedInsideAClipThatCutsIt",
                  {0, 0, 40, 24},
                  {300, 200, 91, 46},

@@ -31,7 +31,8 @@ const fs::path& NoisyAssets() {
 }
 
 /// A world of sprites that stay, move, turn, fade, mirror, come and go, and a camera that moves for a
-/// few frames; `Pose(f)` puts it as it stands in frame f.
+/// few frames; `Pose(f)` puts it as it stands in frame f. The scaled copies the renderer keeps from
+/// frame to frame must make the same pixels as a fresh renderer's.
 class PosedWorld {
  public:
   PosedWorld() {
@@ -54,7 +55,9 @@ class PosedWorld {
   }
 
   void Pose(int f) {
-    camera->Object().SetPosition({0, f >= 20 && f < 24 ? 0.07f * static_cast<float>(f - 19) : 0.0f, -10});
+    // Up for a few frames, then sideways, so the copies across the edges show other columns.
+    const float cx = f >= 30 && f < 34 ? -0.05f * static_cast<float>(f - 29) : 0.0f;
+    camera->Object().SetPosition({cx, f >= 20 && f < 24 ? 0.07f * static_cast<float>(f - 19) : 0.0f, -10});
     auto at = [&](int i, nw::Vec2 p, nw::Vec2 scale, float turn = 0, float alpha = 1) {
       nw::GameObject& o = sprites[static_cast<size_t>(i)]->Object();
       o.SetPosition({p.x, p.y, 0});

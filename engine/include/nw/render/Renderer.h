@@ -38,6 +38,7 @@ class Camera;
 class SpriteAtlases;
 struct DrawCommand;
 struct WorldPass;
+class ScaledCopy;
 
 /// Which SDL renderer draws a window.
 enum class RenderDriver {
@@ -215,10 +216,14 @@ class Renderer : public Module {
   /// as SDL's. False when SDL should draw it.
   bool CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_FRect& dst, int flip);
   void MapColumns(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX);
-  void BlendVisiblePart(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
-                        const SDL_Rect& vis);
-  void BlendScaledInside(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
-                         const SDL_Rect& vis);
+  /// Draws the part `vis` of the scaled copy `dst` of `src` with SDL's blend arithmetic `blend`, from a
+  /// kept scaled copy where the world pass keeps one.
+  template <class Blend>
+  void BlendScaled(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& vis,
+                   bool untinted, const Blend& blend);
+  /// The kept scaled copy for that part, made when missing, if the copy being drawn may keep one.
+  ScaledCopy* KeptScaledCopy(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
+                             const SDL_Rect& vis);
   const Texture* Silhouette(const Texture& texture);
   void ApplyClip();
 
@@ -235,7 +240,7 @@ class Renderer : public Module {
   SDL_Surface* scratch_ = nullptr;
   SDL_Surface* scratchArgb_ = nullptr;
   std::vector<int> columns_;   // CopyVisiblePart: source column of each visible column
-  std::vector<uint32_t> row_;  // BlendVisiblePart: one scaled source row
+  std::vector<uint32_t> row_;  // BlendScaled: one scaled source row
   bool videoInit_ = false;
   bool fullscreen_ = false;
   bool autoDraw_ = true;

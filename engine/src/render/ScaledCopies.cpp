@@ -1,0 +1,77 @@
+#include "render/ScaledCopies.h"
+
+#include <algorithm>
+
+namespace nw {
+
+ScaledCopy::ScaledCopy(const Texture& texture, const SDL_Rect& src, int dstW, int first, int count)
+    : texture_(&texture),
+      src_(src),
+      dstW_(dstW),
+      first_(first),
+      count_(count),
+      pixels_(new Uint32[static_cast<size_t>(src.h) * static_cast<size_t>(count)]),
+      rows_(static_cast<size_t>(src.h)) {}
+
+void ScaledCopy::Prepare(int row) {
+  // The source pixel of each destination column as SDL's nearest scaling picks it.
+  const NearestStep step(src_.w, dstW_);
+  const auto* in =
+      reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(texture_->SoftwarePixels()) +
+                                      static_cast<size_t>(src_.y + row) * texture_->SoftwarePitch());
+  Uint32* out = pixels_.get() + static_cast<size_t>(row) * count_;
+  Rows& r = rows_[static_cast<size_t>(row)];
+  r.begin = static_cast<int>(runs_.size());
+  int start = -1;
+  bool opaque = false;
+  auto close = [&](int end) {
+    if (start >= 0) runs_.push_back({start, end - start, opaque});
+    start = -1;
+  };
+  for (int c = 0; c < count_; ++c) {
+    const Uint32 p = in[src_.x + step.At(first_ + c)];
+    const Uint32 alpha = p >> 24;
+    // A clear pixel leaves the screen as it was, whichever blend and tint draw it.
+    if (alpha == 0) {
+      out[c] = p;
+      close(c);
+      continue;
+    }
+    const bool solid = alpha == SDL_ALPHA_OPAQUE;
+    out[c] = solid ? 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF) : p;
+    if (start >= 0 && solid != opaque) close(c);
+    if (start < 0) {
+      start = c;
+      opaque = solid;
+    }
+  }
+  close(count_);
+  r.count = static_cast<int>(runs_.size()) - r.begin;
+}
+
+ScaledCopy* ScaledCopies::Find(const Texture& texture, const SDL_Rect& src, int dstW, int first, int count) {
+  for (const auto& c : copies_)
+    if (c->Holds(texture, src, dstW, first, count)) {
+      c->lastUse = frame_;
+      return c.get();
+    }
+  return nullptr;
+}
+
+ScaledCopy* ScaledCopies::Make(const Texture& texture, const SDL_Rect& src, int dstW, int first, int count) {
+  const size_t pixels = static_cast<size_t>(src.h) * static_cast<size_t>(count);
+  if (src.h <= 0 || count <= 0 || pixels > kBudget) return nullptr;
+  while (!copies_.empty() && (pixels_ + pixels > kBudget || copies_.size() >= kMostCopies)) {
+    auto oldest = std::min_element(copies_.begin(), copies_.end(),
+                                   [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+    pixels_ -= (*oldest)->Pixels();
+    std::swap(*oldest, copies_.back());
+    copies_.pop_back();
+  }
+  copies_.push_back(std::make_unique<ScaledCopy>(texture, src, dstW, first, count));
+  pixels_ += pixels;
+  copies_.back()->lastUse = frame_;
+  return copies_.back().get();
+}
+
+}  // namespace nw
