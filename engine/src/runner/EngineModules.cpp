@@ -61,7 +61,9 @@ bool DrawsNowhere(const char* driver) {
                     std::strcmp(driver, "evdev") == 0);
 }
 
-/// Whether a window can be shown; otherwise false with the reason.
+/// Whether a window can be shown; otherwise false with the reason. When it can, SDL's video stays
+/// started for the caller to quit once the window holds it: starting it again would connect to the
+/// display and parse its input method's compose table a second time (about 30 ms of CPU a start).
 bool DisplayAvailable(std::string& error) {
   int failed = 0;
   {
@@ -79,9 +81,17 @@ bool DisplayAvailable(std::string& error) {
     error = std::string(
                 "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set; SDL found only ") +
             "its '" + driver + "' driver); run with a display, or with --headless";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
 }
+
+/// Quits SDL's video once when it goes, if it was kept started.
+struct KeptVideo {
+  bool kept = false;
+  ~KeptVideo() {
+    if (kept) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
 
 void DrawPhysicsShapes(Renderer& r, const Physics& physics) {
   const Camera* cam = r.MainCamera();
@@ -97,7 +107,8 @@ void DrawPhysicsShapes(Renderer& r, const Physics& physics) {
 bool EngineModules::Create(Engine& engine, const RunOptions& opts, const AppIdentity& identity,
                            std::string& error) {
   // Before anything else opens: without a display the run ends at once with the reason.
-  if (!opts.headless && !DisplayAvailable(error)) return false;
+  KeptVideo video;  // held until the renderer's window holds it too
+  if (!opts.headless && !(video.kept = DisplayAvailable(error))) return false;
   PlatformConfig pc;
   pc.appFolder = identity.dataFolder;
   if (!opts.dataDir.empty()) pc.dataDir = std::filesystem::path(opts.dataDir);
