@@ -1,4 +1,5 @@
 #include "render/SpriteAtlases.h"
+#include "nw/core/Log.h"
 #include "nw/core/Paths.h"
 
 #include <SDL.h>
@@ -64,7 +65,7 @@ std::unique_ptr<Texture> SpriteAtlases::MakeTexture(SDL_Surface* surface) {
   return std::make_unique<Texture>(t, surface->w, surface->h);
 }
 
-std::unique_ptr<Texture> SpriteAtlases::MakeTexture(const AtlasPixels& pixels, std::string* error) {
+bool SpriteAtlases::FillTexture(Texture& texture, const AtlasPixels& pixels, std::string* error) {
   // The file's byte order, which is also the format SDL_image gives an RGBA PNG.
   constexpr Uint32 format = SDL_PIXELFORMAT_RGBA32;
   const int w = pixels.Width(), h = pixels.Height();
@@ -72,9 +73,8 @@ std::unique_ptr<Texture> SpriteAtlases::MakeTexture(const AtlasPixels& pixels, s
       renderer_, format, software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) {
     if (error) *error = std::string("cannot make a texture (") + SDL_GetError() + ")";
-    return nullptr;
+    return false;
   }
-  auto texture = std::make_unique<Texture>(t, w, h);
   bool ok = false;
   if (software_) {
     // The software renderer's texture is plain memory: the pixels inflate into it, and the render
@@ -84,7 +84,7 @@ std::unique_ptr<Texture> SpriteAtlases::MakeTexture(const AtlasPixels& pixels, s
     if (SDL_LockTexture(t, nullptr, &memory, &pitch) == 0) {
       ok = pixels.DecodeInto(memory, pitch, error);
       SDL_UnlockTexture(t);
-      texture->SetSoftwarePixels(memory, pitch, format);
+      if (ok) texture.SetSoftwarePixels(memory, pitch, format);
     } else if (error) {
       *error = std::string("cannot write the texture (") + SDL_GetError() + ")";
     }
@@ -96,9 +96,13 @@ std::unique_ptr<Texture> SpriteAtlases::MakeTexture(const AtlasPixels& pixels, s
       if (error) *error = std::string("cannot fill the texture (") + SDL_GetError() + ")";
     }
   }
-  if (!ok) return nullptr;
+  if (!ok) {
+    SDL_DestroyTexture(t);
+    return false;
+  }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return texture;
+  texture.SetNative(t);
+  return true;
 }
 
 SpriteAtlases::~SpriteAtlases() {
@@ -181,7 +185,7 @@ const Texture* SpriteAtlases::LoadTexture(const fs::path& file, std::string* err
   return pages_.back()->texture.get();
 }
 
-const Texture* SpriteAtlases::LoadPage(const fs::path& picture, const fs::path& pixelsFile,
+const Texture* SpriteAtlases::LoadPage(const fs::path& picture, const fs::path& pixelsFile, bool whenDrawn,
                                        std::vector<std::string>& warnings, std::string* error) {
   for (auto& p : pages_)
     if (p->file == picture) return p->texture.get();
@@ -200,10 +204,18 @@ const Texture* SpriteAtlases::LoadPage(const fs::path& picture, const fs::path& 
     }
   if (!readAhead) pixels = AtlasPixels::Read(pixelsFile, &why);
   std::unique_ptr<Texture> texture;
-  if (pixels) {
-    texture = MakeTexture(*pixels, &why);
-    pixels.reset();  // the file's bytes are not needed once inflated
+  if (pixels && whenDrawn) {
+    // Only the file's few deflated bytes are kept until then.
+    auto kept = std::make_shared<AtlasPixels>(std::move(*pixels));
+    texture = std::make_unique<Texture>(kept->Width(), kept->Height(), [this, kept](Texture& t) {
+      std::string failed;
+      if (!FillTexture(t, *kept, &failed)) Log::Error("Renderer: {0}", failed);
+    });
+  } else if (pixels) {
+    texture = std::make_unique<Texture>(nullptr, pixels->Width(), pixels->Height());
+    if (!FillTexture(*texture, *pixels, &why)) texture.reset();
   }
+  pixels.reset();  // the file's bytes are not needed once inflated
   if (!texture) {
     warnings.push_back(why + "; reading " + picture.filename().string() + " instead");
     return LoadTexture(picture, error);
@@ -289,9 +301,14 @@ bool SpriteAtlases::Load(const fs::path& jsonFile, std::string& error, std::vect
     error = jsonFile.string() + ": \"pixels\" must name a pixels file beside the atlas";
     return false;
   }
+  if (j.contains("loadWhenDrawn") && !j["loadWhenDrawn"].is_boolean()) {
+    error = jsonFile.string() + ": \"loadWhenDrawn\" must be true or false";
+    return false;
+  }
+  const bool whenDrawn = j.value("loadWhenDrawn", false);
   const fs::path picture = jsonFile.parent_path() / j["texture"].get<std::string>();
   const Texture* texture = j.contains("pixels") && AtlasPixels::Supported()
-                               ? LoadPage(picture, PixelsFile(j, jsonFile), warnings, &error)
+                               ? LoadPage(picture, PixelsFile(j, jsonFile), whenDrawn, warnings, &error)
                                : LoadTexture(picture, &error);
   if (!texture) {
     error = jsonFile.string() + ": " + error;

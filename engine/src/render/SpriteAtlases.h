@@ -38,7 +38,8 @@ class SpriteAtlases {
   SpriteAtlases& operator=(const SpriteAtlases&) = delete;
 
   /// Loads one atlas description; false, with the reason in `error`, when nothing could be loaded.
-  /// Single bad sprites are skipped and reported through `warnings`.
+  /// Single bad sprites are skipped and reported through `warnings`. A page marked "loadWhenDrawn"
+  /// inflates its pixels the first time one of its sprites is drawn (most runs never show it).
   bool Load(const std::filesystem::path& jsonFile, std::string& error, std::vector<std::string>& warnings);
   const Sprite* Find(std::string_view name) const;
   std::vector<std::string> Names() const;
@@ -67,13 +68,14 @@ class SpriteAtlases {
   };
   /// A texture of `surface`'s pixels, readable by the render module on the software renderer.
   std::unique_ptr<Texture> MakeTexture(SDL_Surface* surface);
-  /// A texture of a pixels file's page, inflated straight into the texture where the renderer keeps
-  /// its pixels in memory (no decoded copy on the side); nullptr with `error`.
-  std::unique_ptr<Texture> MakeTexture(const AtlasPixels& pixels, std::string* error);
-  /// The page of an atlas whose description names a pixels file: from that file, or from `picture`
-  /// when the file cannot be read (with the reason in `warnings`).
+  /// Gives `texture` a pixels file's page, inflated straight into the texture where the renderer
+  /// keeps its pixels in memory (no decoded copy on the side); false with `error`.
+  bool FillTexture(Texture& texture, const AtlasPixels& pixels, std::string* error);
+  /// The page of an atlas whose description names a pixels file: from that file (inflated now, or
+  /// when the page is first drawn if `whenDrawn`), or from `picture` when the file cannot be read
+  /// (with the reason in `warnings`).
   const Texture* LoadPage(const std::filesystem::path& picture, const std::filesystem::path& pixelsFile,
-                          std::vector<std::string>& warnings, std::string* error);
+                          bool whenDrawn, std::vector<std::string>& warnings, std::string* error);
 
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = false;

@@ -2,10 +2,26 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 namespace nw {
 
 Texture::Texture(SDL_Texture* native, int width, int height)
     : native_(native), width_(width), height_(height) {}
+
+Texture::Texture(int width, int height, Filler fill)
+    : fill_(std::move(fill)), native_(nullptr), width_(width), height_(height) {}
+
+void Texture::RunFill() const {
+  const Filler fill = std::move(fill_);
+  fill_ = nullptr;  // once, whatever it manages
+  fill(const_cast<Texture&>(*this));
+}
+
+void Texture::SetNative(SDL_Texture* native) {
+  if (native_ && native_ != native) SDL_DestroyTexture(native_);
+  native_ = native;
+}
 
 Texture::~Texture() {
   if (native_) SDL_DestroyTexture(native_);

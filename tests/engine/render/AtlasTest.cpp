@@ -194,3 +194,40 @@ TEST_F(BrokenAtlas, ADamagedPixelsFileLeavesThePictureToLoad) {
     EXPECT_EQ(PagePixel(*s->texture, 0, 0), (std::array<uint8_t, 4>{255, 0, 0, 255}));  // the picture's red
   }
 }
+
+TEST_F(BrokenAtlas, APageLoadedWhenDrawnInflatesOnItsFirstDrawOnly) {
+  // Green in the pixels file: what the sprite shows once drawn.
+  WriteBytes(dir / "late.pixels", PixelsFile(80, 16, [](int, int) -> SDL_Color { return {0, 255, 0, 255}; }));
+  fs::copy_file(dir / "page.png", dir / "late.png", fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(Load("late.json", R"({"texture": "late.png", "pixels": "late.pixels", "loadWhenDrawn": true,
+      "pixelsPerUnit": 16, "sprites": {"late": {"rect": [0, 0, 16, 16]}}})"));
+  const nw::Sprite* late = renderer->FindSprite("late");
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->texture->Width(), 80);  // its size is known before its pixels
+  EXPECT_FALSE(late->texture->Filled());
+  MakeCamera();
+  engine->Frame(1.0 / 60);
+  EXPECT_FALSE(late->texture->Filled()) << "nothing drew it yet";
+  MakeSprite("late", {0, 0, 0});
+  engine->Frame(1.0 / 60);
+  EXPECT_TRUE(late->texture->Filled());
+  EXPECT_EQ(Probe({0, 0}), kGreen);
+  EXPECT_FALSE(Load("badflag.json", R"({"texture": "late.png", "loadWhenDrawn": "yes", "sprites": {}})"));
+}
+
+TEST_F(BrokenAtlas, APageFoundDamagedWhenFirstDrawnDrawsNothing) {
+  // The header is sound, so the page is taken; its stream is not, which shows only when inflated.
+  std::vector<uint8_t> bytes = PixelsFile(80, 16, [](int, int) -> SDL_Color { return {0, 255, 0, 255}; });
+  bytes.resize(bytes.size() - 200);
+  WriteBytes(dir / "cut.pixels", bytes);
+  fs::copy_file(dir / "page.png", dir / "cut.png", fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(Load("cut.json", R"({"texture": "cut.png", "pixels": "cut.pixels", "loadWhenDrawn": true,
+      "pixelsPerUnit": 16, "sprites": {"cut": {"rect": [0, 0, 16, 16]}}})"));
+  MakeCamera({0, 0, -10}, nw::Color{0, 0, 1, 1});
+  MakeSprite("cut", {0, 0, 0});
+  engine->Frame(1.0 / 60);
+  const nw::Sprite* cut = renderer->FindSprite("cut");
+  EXPECT_TRUE(cut->texture->Filled());
+  EXPECT_EQ(cut->texture->Native(), nullptr);
+  EXPECT_EQ(Probe({0, 0}), kBlue);  // the background
+}

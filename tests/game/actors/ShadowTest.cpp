@@ -45,7 +45,9 @@ struct Shadows : herotest::HeroFixture {
     nw::RendererConfig rc;
     rc.loadAtlases = false;
     renderer = &engine->AddModule(std::make_unique<nw::Renderer>(*engine, rc));
-    EXPECT_TRUE(renderer->LoadAtlas(fs::path(NW_TEST_ASSET_DIR) / "atlases" / "heroes.json"));
+    // The shared hero frames and the default skin's page of its own.
+    for (const char* page : {"heroes.json", "heroes_hero00.json"})
+      EXPECT_TRUE(renderer->LoadAtlas(fs::path(NW_TEST_ASSET_DIR) / "atlases" / page));
 
     nw::GameObject* s = World().CreateObject("Sprites");
     s->SetActive(false);

@@ -1,13 +1,14 @@
 """Writes atlases in the engine's format: <name>.json, <name>.png and <name>.pixels side by side."""
 import json
 import os
+import re
 import struct
 import zlib
 
 from PIL import Image
 
 from . import packer
-from .sprite import WORLD_PPU
+from .sprite import WORLD_PPU, SpriteSet
 
 
 def save_png(array, path):
@@ -26,8 +27,47 @@ def save_pixels(array, path):
         f.write(zlib.compress(array.tobytes(), 9))
 
 
-def write(sprite_set, folder):
-    """Packs and writes one atlas; returns {name: rect}."""
+# Sprites split off an atlas onto pages of their own, which the game loads the first time it draws one
+# of their sprites: (atlas, name pattern, page name from the pattern's group). Most runs never show most
+# of them, and none is in the middle of play: a run draws its own hero's frames and shadows only, its
+# stage's backdrop (stage 0's, the home screen's, stays on the atlas's own page), and one language.
+PAGES = (
+    ("heroes", re.compile(r"^(hero\d+)_"), "heroes_{}"),
+    ("backdrops", re.compile(r"^(stage[1-9]\d*)_"), "backdrops_{}"),
+    ("ui", re.compile(r"_(en|cn)$"), "ui_{}"),
+)
+
+
+def pages(sprite_set):
+    """The pages of an atlas: [(page name, [sprites], loaded when drawn)], the atlas's own page first."""
+    split = {}
+    own = []
+    for s in sprite_set:
+        for atlas, pattern, page in PAGES:
+            m = pattern.search(s.name) if atlas == sprite_set.atlas else None
+            if m:
+                split.setdefault(page.format(m.group(1)), []).append(s)
+                break
+        else:
+            own.append(s)
+    if not own:
+        raise ValueError("atlas %s keeps no sprite on its own page" % sprite_set.atlas)
+    return [(sprite_set.atlas, own, False)] + [(name, split[name], True) for name in sorted(split)]
+
+
+def write_pages(sprite_set, folder):
+    """Packs and writes each page of one atlas; returns the page names."""
+    names = []
+    for name, sprites, when_drawn in pages(sprite_set):
+        page = SpriteSet(name)
+        page.extend(sprites)
+        write(page, folder, when_drawn)
+        names.append(name)
+    return names
+
+
+def write(sprite_set, folder, when_drawn=False):
+    """Packs and writes one atlas page; returns {name: rect}."""
     tex, rects = packer.pack(sprite_set.sprites)
     base = sprite_set.atlas
     save_png(tex, os.path.join(folder, base + ".png"))
@@ -43,9 +83,10 @@ def write(sprite_set, folder):
         if s.border:
             entry["border"] = [int(b) for b in s.border]
         lines.append("  %s: %s" % (json.dumps(s.name, ensure_ascii=False), json.dumps(entry, separators=(", ", ": "))))
-    head = '{"texture": %s, "pixels": %s, "pixelsPerUnit": %d, "sprites": {\n' % (
+    head = '{"texture": %s, "pixels": %s, %s"pixelsPerUnit": %d, "sprites": {\n' % (
         json.dumps(base + ".png"),
         json.dumps(base + ".pixels"),
+        '"loadWhenDrawn": true, ' if when_drawn else "",
         default_ppu,
     )
     text = head + ",\n".join(lines) + "\n}}\n"

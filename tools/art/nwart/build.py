@@ -30,10 +30,16 @@ def draw_all(content):
 def write_all(sets, out_dir):
     atlas_dir = os.path.join(out_dir, "atlases")
     os.makedirs(atlas_dir, exist_ok=True)
+    written = []
     for ss in sets.values():
-        atlas.write(ss, atlas_dir)
+        written += atlas.write_pages(ss, atlas_dir)
     with open(os.path.join(atlas_dir, "index.json"), "w", encoding="utf-8", newline="\n") as f:
-        f.write(json.dumps({"atlases": [n + ".json" for n in sets]}, indent=1) + "\n")
+        f.write(json.dumps({"atlases": [n + ".json" for n in written]}, indent=1) + "\n")
+    # drop pages of an earlier split: the game loads every description in the folder
+    for f in os.listdir(atlas_dir):
+        stem, ext = os.path.splitext(f)
+        if ext in (".json", ".png", ".pixels") and stem not in written and f != "index.json":
+            os.remove(os.path.join(atlas_dir, f))
     from . import ui
 
     atlas.save_png(ui.app_icon(sets), os.path.join(out_dir, "icon.png"))

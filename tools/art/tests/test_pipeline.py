@@ -165,6 +165,38 @@ class OutputTest(unittest.TestCase):
             with Image.open(os.path.join(a, "icon.png")) as icon:
                 self.assertEqual(icon.size, (256, 256))
 
+    def test_pages_split_by_what_a_run_draws_and_stale_pages_go(self):
+        with tempfile.TemporaryDirectory() as a:
+            stale = os.path.join(a, "atlases", "heroes_hero99")
+            os.makedirs(os.path.dirname(stale))
+            for ext in (".json", ".png", ".pixels"):
+                open(stale + ext, "w").close()
+            self.write(a)
+            folder = os.path.join(a, "atlases")
+            with open(os.path.join(folder, "index.json"), encoding="utf-8") as f:
+                listed = json.load(f)["atlases"]
+            self.assertEqual(sorted(listed), sorted(f for f in os.listdir(folder) if f.endswith(".json") and f != "index.json"))
+            self.assertFalse(os.path.exists(stale + ".png"))
+            page_of = {}
+            for name in listed:
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
+                    desc = json.load(f)
+                page = name[: -len(".json")]
+                self.assertEqual(desc["pixels"], page + ".pixels")
+                # an atlas's own page loads at start; the split-off ones when first drawn
+                self.assertEqual(desc.get("loadWhenDrawn", False), page not in build.ATLAS_NAMES, page)
+                for sprite in desc["sprites"]:
+                    page_of[sprite] = page
+        self.assertEqual(page_of["hero03_run_影子_02"], "heroes_hero03")  # a shadow draws its hero's page
+        self.assertEqual(page_of["hero03_run_02"], "heroes_hero03")
+        self.assertEqual(page_of["fx_shadow_die_00"], "heroes")
+        self.assertEqual(page_of["stage0_sky"], "backdrops")  # the home screen's
+        self.assertEqual(page_of["stage2_sky"], "backdrops_stage2")
+        self.assertEqual(page_of["ui_logo_cn"], "ui_cn")
+        self.assertEqual(page_of["ui_logo_en"], "ui_en")
+        self.assertEqual(page_of["hero00_portrait"], "ui")
+        self.assertEqual(len(page_of), sum(len(ss) for ss in all_sets().values()))
+
 
 if __name__ == "__main__":
     unittest.main()
