@@ -8,7 +8,8 @@ import numpy as np
 
 PAD = 2
 MAX_SIZE = 2048
-SIZES = (128, 256, 512, 1024, 2048)
+# Widths tried: any multiple of 16 (a page's memory is its area, and textures need no power-of-two sides).
+SIZES = tuple(range(128, MAX_SIZE + 1, 16))
 
 
 class AtlasFull(Exception):
@@ -39,7 +40,7 @@ def _shelves(items, width):
 
 
 def layout(sprites):
-    """Chooses the smallest texture (power-of-two width) that holds every sprite: (W, H, {name: (x, y)})."""
+    """Chooses the smallest texture that holds every sprite: (W, H, {name: (x, y)})."""
     items = sorted(((s.name, s.size[0], s.size[1]) for s in sprites), key=lambda t: (-t[2], -t[1], t[0]))
     best = None
     for width in SIZES:
