@@ -134,6 +134,12 @@ class LevelGame {
 
 // ---- Logic per physics step ----
 
+/// A measured step, kept out of line so that a profiler can count just these (callgrind
+/// `--toggle-collect='*MeasuredStep*'`): the opening frames and the restarts stay out of the figure.
+[[gnu::noinline]] void MeasuredStep(LevelGame& game) {
+  game.Step();
+}
+
 void BM_LevelLogicPerStep(benchmark::State& state) {
   auto game = std::make_unique<LevelGame>(Backend::Offscreen);
   if (!game->ready || !game->Warm()) {
@@ -143,7 +149,7 @@ void BM_LevelLogicPerStep(benchmark::State& state) {
   const size_t bodies = game->modules.physics->BodyCount();
   int frame = 0;
   for (auto _ : state) {
-    game->Step();
+    MeasuredStep(*game);
     if (++frame == kRunFrames) {
       // A fresh run, so the measured frames stay frames of play.
       state.PauseTiming();
@@ -270,6 +276,11 @@ BareWorld CopyWorld(nw::Engine& engine, const nw::Physics& physics) {
   return bare;
 }
 
+/// The bare world's measured step, out of line for the same reason as MeasuredStep.
+[[gnu::noinline]] void MeasuredBareStep(b2World& world, float dt) {
+  world.Step(dt, 8, 3);
+}
+
 void BM_LevelBareBox2DStep(benchmark::State& state) {
   LevelGame game(Backend::Offscreen);
   if (!game.ready || !game.Warm()) {
@@ -279,7 +290,7 @@ void BM_LevelBareBox2DStep(benchmark::State& state) {
   BareWorld bare = CopyWorld(*game.engine, *game.modules.physics);
   const float dt = game.engine->GetTime().FixedDeltaTime();
   for (int i = 0; i < 10; ++i) bare.world->Step(dt, 8, 3);  // the first contacts
-  for (auto _ : state) bare.world->Step(dt, 8, 3);
+  for (auto _ : state) MeasuredBareStep(*bare.world, dt);
   state.counters["bodies"] = bare.world->GetBodyCount();
   state.counters["fixtures"] = bare.fixtures;
   state.SetLabel("Box2D alone stepping copies of level 0's bodies (same gravity, iterations, filters)");

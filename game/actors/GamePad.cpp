@@ -63,16 +63,14 @@ GamePad* GamePad::Instance(nw::World& world) {
 }
 
 float GamePad::GetCommand(COMMAND_TYPE cmd) const {
-  auto it = _commands.find(cmd);
-  return it == _commands.end() ? 0.0f : it->second;
+  const auto i = static_cast<size_t>(cmd);
+  return i < _commands.size() ? _commands[i] : 0.0f;
 }
 
 void GamePad::OnCreate() {
   _jumpCmdFired = false;
   _jumpPressTime = 0;
   _jumpCounter = 0;
-  _commands.try_emplace(COMMAND_TYPE::JUMP, 0.0f);
-  _commands.try_emplace(COMMAND_TYPE::MOVE, 0.0f);
 }
 
 void GamePad::OnStart() {

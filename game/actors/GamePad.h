@@ -7,8 +7,8 @@
 // Keys and the controller's jump button follow the bindings of the settings, read every step so a change
 // takes effect at once. One press of the jump input yields at most one jump: the hero consumes it, and the
 // next jump needs a new press.
+#include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,7 +52,9 @@ class GamePad : public nw::Component {
   /// The value of a command (0 for one never written).
   float GetCommand(COMMAND_TYPE cmd) const;
   /// Sets the value of a command.
-  void SetCommand(COMMAND_TYPE cmd, float value) { _commands[cmd] = value; }
+  void SetCommand(COMMAND_TYPE cmd, float value) {
+    if (const auto i = static_cast<size_t>(cmd); i < _commands.size()) _commands[i] = value;
+  }
   /// Marks the jump of the current press as used; JUMP stays 0 until the input is released and pressed again.
   void ConsumeJumpCmd() { _jumpCmdFired = true; }
 
@@ -102,7 +104,7 @@ class GamePad : public nw::Component {
   float _jumpPressTime = 0;
   int32_t _jumpCounter = 0;
   bool _jumpCmdFired = false;
-  std::map<COMMAND_TYPE, float> _commands;
+  std::array<float, 3> _commands{};  // by COMMAND_TYPE
   nw::Rect _moveButtonBounds;
   nw::Rect _jumpButtonBounds;
   bool _buttonsShown = false;

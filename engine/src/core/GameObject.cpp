@@ -48,11 +48,13 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   world_->Reparent(*this, parent);
   ++revision_;
   ++scaleRevision_;
+  InvalidateWorld();
   if (keepWorld) {
     SetPosition(pos);
     SetRotation(rot);
     const Vec3 ps = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
     localScale_ = {SafeDiv(scale.x, ps.x), SafeDiv(scale.y, ps.y), SafeDiv(scale.z, ps.z)};
+    InvalidateWorld();
   }
 }
 
@@ -85,30 +87,48 @@ std::string GameObject::Path() const {
   return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
-Vec3 GameObject::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void GameObject::InvalidateSubtree() {
+  worldDirty_ = true;
+  for (auto& c : children_)
+    if (!c->worldDirty_) c->InvalidateSubtree();
+}
+
+void GameObject::RefreshWorld() const {
+  // The same arithmetic as deriving each value through the parents every time, so positions come
+  // out bit for bit as they always did.
+  if (parent_) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldRotation_ = parent_->worldRotation_ + localRotation_;
+    worldScale_ = parent_->worldScale_.Scaled(localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldTurnKnown_ = false;
+  worldDirty_ = false;
+  ++worldStamp_;
 }
 
 void GameObject::SetPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  ++revision_;
-}
-
-float GameObject::Rotation() const {
-  return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void GameObject::SetRotation(float degrees) {
-  localRotation_ = parent_ ? degrees - parent_->Rotation() : degrees;
-  ++revision_;
-}
-
-Vec3 GameObject::LossyScale() const {
-  return parent_ ? parent_->LossyScale().Scaled(localScale_) : localScale_;
+  SetLocalRotation(parent_ ? degrees - parent_->Rotation() : degrees);
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-  return Position() + RotateZ(local.Scaled(LossyScale()), Rotation());
+  EnsureWorld();
+  const Vec3 v = local.Scaled(worldScale_);
+  if (worldRotation_ == 0) return worldPosition_ + v;
+  if (!worldTurnKnown_) {
+    const float r = worldRotation_ * std::numbers::pi_v<float> / 180.0f;
+    worldCos_ = std::cos(r);
+    worldSin_ = std::sin(r);
+    worldTurnKnown_ = true;
+  }
+  return worldPosition_ + Vec3{v.x * worldCos_ - v.y * worldSin_, v.x * worldSin_ + v.y * worldCos_, v.z};
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {

@@ -180,6 +180,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject& o) {
   std::unique_ptr<GameObject> p = o.parent_ ? take(o.parent_->children_) : take(roots_);
   if (!p) p = take(detached_);
   o.parent_ = nullptr;
+  o.InvalidateWorld();
   return p;
 }
 
@@ -248,6 +249,7 @@ void World::Reparent(GameObject& o, GameObject* parent) {
   auto owned = Detach(o);
   if (!owned) return;
   o.parent_ = parent;
+  o.InvalidateWorld();
   if (parent) {
     parent->children_.push_back(std::move(owned));
     o.persistent_ = false;  // only roots survive loads on their own; a child goes with its root
@@ -316,6 +318,7 @@ GameObject* World::Instantiate(const GameObject& source, GameObject* parent) {
   if (parent && !parent->destroyed_ && parent->live_) {
     auto owned = Detach(*root);
     root->parent_ = parent;
+    root->InvalidateWorld();
     parent->children_.push_back(std::move(owned));
     MakeLive(*root);
     if (root->activeSelf_ && parent->activeInHierarchy_) Activate(*root);

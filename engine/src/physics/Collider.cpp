@@ -58,7 +58,9 @@ void Collider::DescribeFields(FieldTable<Collider>& t) {
       .Field("_CollidesWith", &Collider::_CollidesWith);
 }
 
-Collider::~Collider() = default;
+Collider::~Collider() {
+  if (tracked_ && physics_) physics_->Untrack(*this);
+}
 
 Physics* Collider::PhysicsModule() const {
   if (!physics_) physics_ = Physics::Of(*this);
@@ -69,10 +71,16 @@ void Collider::OnEnable() {
   Sync(true);
 }
 void Collider::OnDisable() {
-  Detach();
+  Leave();
 }
 void Collider::OnDestroy() {
+  Leave();
+}
+
+void Collider::Leave() {
   Detach();
+  // The reports of the detach run game code, which may have switched this collider on again.
+  if (!fixture_ && !IsActiveAndEnabled() && tracked_ && physics_) physics_->Untrack(*this);
 }
 
 // ---- Placement ----
@@ -168,6 +176,7 @@ void Collider::Attach(Rigidbody2D* rb) {
   body_ = rb;
   shape_ = CurrentShape();
   shapeKey_ = ShapeKey();
+  stampKnown_ = false;
   b2PolygonShape poly;
   b2CircleShape circle;
   WriteShape(shape_, poly, circle);
@@ -201,6 +210,7 @@ void Collider::Detach() {
   body_.Reset();
   shapeKey_ = 0;
   placeKey_ = 0;
+  stampKnown_ = false;
   auto change = [&] {
     if (ph) ph->ForgetOverlaps(*this);
     b2Body* body = fixture->GetBody();
@@ -215,9 +225,17 @@ void Collider::Detach() {
 }
 
 void Collider::Sync(bool resolveBody) {
+  // Most colliders of a level stand still: when nothing of theirs changed since the last look
+  // (parents, transforms up them, fields), there is nothing to do.
+  const GameObject& o = Object();
+  if (stampKnown_ && !resolveBody && Enabled() && !IsDestroyed() && o.ActiveInHierarchy() &&
+      o.Parent() == parentAtAttach_ && _IsTrigger == synced_.trigger && _Friction == synced_.friction &&
+      _Bounciness == synced_.bounciness && _Layer == synced_.layer && _CollidesWith == synced_.collidesWith &&
+      o.WorldStamp() == seenStamp_)
+    return;
   if (!PhysicsModule()) return;
   if (!IsActiveAndEnabled()) {
-    Detach();
+    Leave();
     return;
   }
   if (fixture_ && (resolveBody || Object().Parent() != parentAtAttach_)) {
@@ -232,7 +250,13 @@ void Collider::Sync(bool resolveBody) {
     if (IsActiveAndEnabled()) Attach(ResolveBody());
     return;
   }
-  // Static colliders are most of a level: one walk up the parents tells that nothing moved.
+  // Static colliders are most of a level: the object's world stamp tells that nothing up the parents
+  // moved, and the walk up them tells what did.
+  const uint32_t stamp = Object().WorldStamp();
+  if (stampKnown_ && stamp == seenStamp_) {
+    UpdateSettings();
+    return;
+  }
   uint64_t place = 0;
   const uint64_t key = ShapeKey(ownBody_ ? &place : nullptr);
   if (ownBody_ && place != placeKey_) {
@@ -240,6 +264,9 @@ void Collider::Sync(bool resolveBody) {
     placeKey_ = place;
   }
   UpdateFixture(key);
+  if (!fixture_) return;
+  seenStamp_ = stamp;
+  stampKnown_ = true;
 }
 
 void Collider::FollowTransform() {
@@ -275,6 +302,10 @@ void Collider::UpdateFixture(uint64_t key) {
   const bool same = key == shapeKey_;
   shapeKey_ = key;
   if (!same) ReshapeTo(CurrentShape());
+  UpdateSettings();
+}
+
+void Collider::UpdateSettings() {
   if (fixture_->GetFriction() != _Friction || fixture_->GetRestitution() != _Bounciness) {
     fixture_->SetFriction(_Friction);
     fixture_->SetRestitution(_Bounciness);
@@ -287,6 +318,7 @@ void Collider::UpdateFixture(uint64_t key) {
   const b2Filter want = FilterFor(_Layer, _CollidesWith);
   const b2Filter& have = fixture_->GetFilterData();
   if (have.categoryBits != want.categoryBits || have.maskBits != want.maskBits) fixture_->SetFilterData(want);
+  synced_ = {fixture_->IsSensor(), _Friction, _Bounciness, _Layer, _CollidesWith};
 }
 
 void Collider::ShapeChanged() {

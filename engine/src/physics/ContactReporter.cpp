@@ -68,22 +68,25 @@ void ContactReporter::AddOverlap(const Overlap& o, bool begin) {
 
 void ContactReporter::UpdateKinematicOverlaps(b2World& world) {
   struct Candidates final : b2QueryCallback {
-    std::vector<b2Fixture*> found;
+    explicit Candidates(std::vector<b2Fixture*>& into) : found(into) {}
+    std::vector<b2Fixture*>& found;
     bool ReportFixture(b2Fixture* f) override {
       found.push_back(f);
       return true;
     }
   };
   b2ContactFilter filter;
-  std::map<PairKey, Overlap> now;
+  OverlapList& now = overlapsNow_;
+  now.clear();
   for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
     if (body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
       Collider* cf = ColliderOf(f);
       if (!cf) continue;
-      Candidates q;
+      candidates_.clear();
+      Candidates q(candidates_);
       world.QueryAABB(&q, f->GetAABB(0));
-      for (b2Fixture* g : q.found) {
+      for (b2Fixture* g : candidates_) {
         const b2Body* other = g->GetBody();
         Collider* cg = ColliderOf(g);
         if (!cg || other == body || other->GetType() == b2_dynamicBody) continue;  // Box2D's own
@@ -91,16 +94,28 @@ void ContactReporter::UpdateKinematicOverlaps(b2World& world) {
         if (!filter.ShouldCollide(f, g)) continue;
         if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(), other->GetTransform()))
           continue;
+        // The first overlap found of a pair stands for it.
+        const PairKey key = KeyOf(*cf, *cg);
+        const auto at = std::lower_bound(now.begin(), now.end(), key,
+                                         [](const auto& entry, const PairKey& k) { return entry.first < k; });
+        if (at != now.end() && at->first == key) continue;
         const bool fFirst = cf->attachId_ < cg->attachId_;
-        now.emplace(KeyOf(*cf, *cg), Overlap{fFirst ? f : g, fFirst ? g : f});
+        now.insert(at, {key, Overlap{fFirst ? f : g, fFirst ? g : f}});
       }
     }
   }
+  // Ends first, then begins, each in the order of their keys.
   for (const auto& [key, o] : overlaps_)
-    if (!now.count(key)) AddOverlap(o, false);
+    if (!Holds(now, key)) AddOverlap(o, false);
   for (const auto& [key, o] : now)
-    if (!overlaps_.count(key)) AddOverlap(o, true);
+    if (!Holds(overlaps_, key)) AddOverlap(o, true);
   overlaps_.swap(now);
+}
+
+bool ContactReporter::Holds(const OverlapList& list, PairKey key) {
+  const auto at = std::lower_bound(list.begin(), list.end(), key,
+                                   [](const auto& entry, const PairKey& k) { return entry.first < k; });
+  return at != list.end() && at->first == key;
 }
 
 void ContactReporter::Forget(const Collider& c) {
@@ -125,24 +140,27 @@ void ContactReporter::Forget(const b2Body* body) {
   }
 }
 
-std::vector<ContactReporter::Record> ContactReporter::Take() {
-  std::vector<Record> out;
-  out.swap(pending_);
-  return out;
-}
-
-void ContactReporter::Report(const std::vector<Record>& records) {
-  for (const Record& r : records) {
-    ReportSide(r, true);
-    ReportSide(r, false);
+void ContactReporter::ReportPending() {
+  if (pending_.empty()) return;
+  if (depth_ == scratch_.size()) scratch_.push_back(std::make_unique<Scratch>());
+  Scratch& level = *scratch_[depth_];
+  // The records change places with the level's empty list, so both keep what they have grown to.
+  level.records.clear();
+  level.records.swap(pending_);
+  ++depth_;
+  for (const Record& r : level.records) {
+    ReportSide(r, true, level.targets);
+    ReportSide(r, false, level.targets);
   }
+  --depth_;
+  level.records.clear();
 }
 
 bool ContactReporter::StillTouching(const Collider& self, const Collider& other) const {
   const b2Fixture* f = self.fixture_;
   const b2Fixture* g = other.fixture_;
   if (!f || !g || !f->GetBody()->IsEnabled() || !g->GetBody()->IsEnabled()) return false;
-  if (overlaps_.count(KeyOf(self, other))) return true;
+  if (Holds(overlaps_, KeyOf(self, other))) return true;
   for (const b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next) {
     const b2Contact* c = e->contact;
     if (!c->IsTouching()) continue;
@@ -152,7 +170,7 @@ bool ContactReporter::StillTouching(const Collider& self, const Collider& other)
   return false;
 }
 
-void ContactReporter::ReportSide(const Record& r, bool toA) {
+void ContactReporter::ReportSide(const Record& r, bool toA, std::vector<Handle<Component>>& targets) {
   const Handle<Collider>& selfH = toA ? r.a : r.b;
   const Handle<Collider>& otherH = toA ? r.b : r.a;
   const uint64_t selfId = toA ? r.attachA : r.attachB;
@@ -160,7 +178,7 @@ void ContactReporter::ReportSide(const Record& r, bool toA) {
   Collider* self = selfH.Get();
 
   // Handles, because any call may destroy components, colliders or the object itself.
-  std::vector<Handle<Component>> targets;
+  targets.clear();
   if (r.begin) {
     Collider* other = otherH.Get();
     if (!self || !other || self->attachId_ != selfId || other->attachId_ != otherId) return;

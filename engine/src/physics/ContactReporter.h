@@ -8,7 +8,7 @@
 // static trigger zone. Those sensor overlaps are tracked here after each step and reported the same way.
 #include <array>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -50,10 +50,9 @@ class ContactReporter final : public b2ContactListener {
   /// Ends the tracked overlaps of a body that is switched off or changes type.
   void Forget(const b2Body* body);
 
-  /// Takes the records made so far (reporting may add new ones while it runs).
-  std::vector<Record> Take();
-  /// Reports records in order, to side a then side b of each.
-  void Report(const std::vector<Record>& records);
+  /// Reports the records made so far in order, to side a then side b of each (reporting may add new
+  /// ones, which a nested call reports).
+  void ReportPending();
 
  private:
   struct Overlap {
@@ -63,16 +62,29 @@ class ContactReporter final : public b2ContactListener {
   using PairKey = std::pair<uint64_t, uint64_t>;  // attachment ids, lower first
 
   void Add(b2Contact* contact, bool begin);
+  using OverlapList = std::vector<std::pair<PairKey, Overlap>>;  // sorted by key, one entry a key
+  // What one level of reporting works with; reports run game code, which may report again inside.
+  struct Scratch {
+    std::vector<Record> records;
+    std::vector<Handle<Component>> targets;
+  };
+
   void AddOverlap(const Overlap& o, bool begin);
-  void ReportSide(const Record& r, bool toA);
+  void ReportSide(const Record& r, bool toA, std::vector<Handle<Component>>& targets);
   bool StillTouching(const Collider& self, const Collider& other) const;
+  static bool Holds(const OverlapList& list, PairKey key);
   static PairKey KeyOf(const Collider& x, const Collider& y);
   // (receiver attachment, other attachment, component handle hash) of every component told of a begin.
   using Key = std::tuple<uint64_t, uint64_t, size_t>;
 
   std::vector<Record> pending_;
   std::set<Key> begun_;
-  std::map<PairKey, Overlap> overlaps_;
+  OverlapList overlaps_;
+  // Kept between steps so that a step allocates nothing once they have grown.
+  OverlapList overlapsNow_;
+  std::vector<b2Fixture*> candidates_;
+  std::vector<std::unique_ptr<Scratch>> scratch_;  // one per nesting level of ReportPending
+  size_t depth_ = 0;
 };
 
 }  // namespace nw

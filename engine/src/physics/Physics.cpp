@@ -26,9 +26,15 @@ Physics::Physics(Vec2 gravity)
   world_->SetContactListener(contacts_.get());
 }
 
-// The engine destroys its world (and so every component) before its modules; nothing here still
-// points at a live component.
-Physics::~Physics() = default;
+// The engine destroys its world (and so every component) before its modules; should a collider
+// outlive this module all the same, it no longer points here.
+Physics::~Physics() {
+  for (Collider* c : colliders_)
+    if (c) {
+      c->tracked_ = false;
+      c->physics_ = nullptr;
+    }
+}
 
 Physics* Physics::Of(const Component& c) {
   return c.GetEngine().Get<Physics>();
@@ -57,12 +63,20 @@ void Physics::Track(Rigidbody2D& rb) {
 void Physics::Track(Collider& c) {
   if (c.tracked_) return;
   c.tracked_ = true;
-  colliders_.emplace_back(&c);
+  c.trackIndex_ = colliders_.size();
+  colliders_.push_back(&c);
+}
+
+void Physics::Untrack(Collider& c) {
+  if (!c.tracked_) return;
+  c.tracked_ = false;
+  if (c.trackIndex_ < colliders_.size() && colliders_[c.trackIndex_] == &c)
+    colliders_[c.trackIndex_] = nullptr;
+  staleEntries_ = true;
 }
 
 void Physics::ReportPending() {
-  std::vector<ContactReporter::Record> records = contacts_->Take();
-  if (!records.empty()) contacts_->Report(records);
+  contacts_->ReportPending();
 }
 
 void Physics::ForgetOverlaps(const Collider& c) {
@@ -84,17 +98,30 @@ void Physics::ScanWorld(Engine& engine) {
 void Physics::SyncBeforeStep() {
   // Reports run game code, which may add components (appended: not visited this time) or remove them
   // (their handles read empty) while we walk; indices stay valid, so nothing is copied.
-  Compact(bodies_);
+  // Lists are compacted only once a walk has met a dead handle.
+  if (staleEntries_) {
+    Compact(bodies_);
+    size_t kept = 0;
+    for (Collider* c : colliders_)
+      if (c) {
+        c->trackIndex_ = kept;
+        colliders_[kept++] = c;
+      }
+    colliders_.resize(kept);
+    staleEntries_ = false;
+  }
   const size_t bodyCount = bodies_.size();
   for (size_t i = 0; i < bodyCount; ++i)
-    if (Rigidbody2D* rb = bodies_[i].Get()) rb->SyncBeforeStep();
+    if (Rigidbody2D* rb = bodies_[i].Get())
+      rb->SyncBeforeStep();
+    else
+      staleEntries_ = true;
 
   const bool resolve = bodiesChanged_;
   bodiesChanged_ = false;
-  Compact(colliders_);
   const size_t colliderCount = colliders_.size();
   for (size_t i = 0; i < colliderCount; ++i)
-    if (Collider* c = colliders_[i].Get()) c->Sync(resolve);
+    if (Collider* c = colliders_[i]) c->Sync(resolve);
 
   // Forces last: changing a body's type or mass clears what Box2D has accumulated.
   for (size_t i = 0; i < bodyCount; ++i)

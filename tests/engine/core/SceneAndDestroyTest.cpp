@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
 #include "TestComponents.h"
 
 using namespace nwtest;
@@ -131,4 +136,63 @@ TEST(Hierarchy, WorldTransformsAndReparenting) {
   EXPECT_EQ(p->Parent(), nullptr);
   EXPECT_EQ(p->FindChild("C"), c);
   EXPECT_EQ(c->GetComponentInParent<Recorder>(), nullptr);
+}
+
+namespace {
+// The world transform worked out from the local ones every time, to hold the kept one against.
+float DerivedRotation(const nw::GameObject& o) {
+  return o.Parent() ? DerivedRotation(*o.Parent()) + o.LocalRotation() : o.LocalRotation();
+}
+nw::Vec3 DerivedScale(const nw::GameObject& o) {
+  return o.Parent() ? DerivedScale(*o.Parent()).Scaled(o.LocalScale()) : o.LocalScale();
+}
+nw::Vec3 DerivedPosition(const nw::GameObject& o);
+nw::Vec3 DerivedPoint(const nw::GameObject& o, nw::Vec3 local) {
+  const nw::Vec3 v = local.Scaled(DerivedScale(o));
+  const float degrees = DerivedRotation(o);
+  if (degrees == 0) return DerivedPosition(o) + v;
+  const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+  const float c = std::cos(r), s = std::sin(r);
+  return DerivedPosition(o) + nw::Vec3{v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+nw::Vec3 DerivedPosition(const nw::GameObject& o) {
+  return o.Parent() ? DerivedPoint(*o.Parent(), o.LocalPosition()) : o.LocalPosition();
+}
+}  // namespace
+
+TEST(Hierarchy, KeptWorldTransformsFollowEveryChangeUpTheParents) {
+  EngineFixture f;
+  auto* a = f.World().CreateObject("A");
+  auto* b = f.World().CreateObject("B", a);
+  auto* c = f.World().CreateObject("C", b);
+  auto* other = f.World().CreateObject("Other");
+  other->SetLocalPosition({-3, 7, 0});
+  other->SetLocalRotation(90);
+  c->SetLocalPosition({1, 2, 0});
+  b->SetLocalPosition({0.5f, -1, 0});
+  const std::vector<std::function<void()>> changes = {
+      [&] { a->SetLocalPosition({10, 3, 0}); }, [&] { a->SetLocalRotation(33); },
+      [&] { b->SetLocalScale({-1, 2, 1}); },    [&] { a->SetPosition({-4, 1, 0}); },
+      [&] { b->SetRotation(-12.5f); },          [&] { b->SetParent(other); },
+      [&] { b->SetParent(a, true); },           [&] { other->SetLocalRotation(45); },  // no longer above C
+      [&] { c->SetParent(other, true); },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE(i);
+    const uint32_t before = c->WorldStamp();
+    changes[i]();
+    // Bit for bit what deriving through the parents gives.
+    EXPECT_EQ(c->Position(), DerivedPosition(*c));
+    EXPECT_EQ(c->Rotation(), DerivedRotation(*c));
+    EXPECT_EQ(c->LossyScale(), DerivedScale(*c));
+    EXPECT_EQ(c->TransformPoint({2, -1, 0}), DerivedPoint(*c, {2, -1, 0}));
+    EXPECT_EQ(c->WorldStamp() != before, i != 7) << "the stamp moves when a transform up the parents changed";
+  }
+  // Writing what a transform already holds changes nothing.
+  const uint32_t stamp = c->WorldStamp();
+  a->SetLocalPosition(a->LocalPosition());
+  c->SetLocalScale(c->LocalScale());
+  EXPECT_EQ(c->WorldStamp(), stamp);
+  other->SetLocalPosition({0, 0, 1});
+  EXPECT_NE(c->WorldStamp(), stamp);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // A scene object: name, tag, activity, hierarchy, transform and the components it carries.
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,33 +57,56 @@ class GameObject final : public Slotted {
 
   // ---- Transform (rotation in degrees about z) ----
   Vec3 LocalPosition() const { return localPosition_; }
+  // Writing the value a transform already holds (bit for bit) changes nothing, so nothing built from
+  // it is rebuilt (animators write their poses every frame).
   void SetLocalPosition(Vec3 p) {
+    if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
     ++revision_;
+    InvalidateWorld();
   }
   float LocalRotation() const { return localRotation_; }
   void SetLocalRotation(float degrees) {
+    if (std::bit_cast<uint32_t>(degrees) == std::bit_cast<uint32_t>(localRotation_)) return;
     localRotation_ = degrees;
     ++revision_;
+    InvalidateWorld();
   }
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
+    if (SameBits(s, localScale_)) return;
     localScale_ = s;
     ++revision_;
     ++scaleRevision_;
+    InvalidateWorld();
   }
   /// Counts changes of the local transform, and of the local scale alone (or of the parent), so that
   /// what is built from a transform can tell it is still current without rebuilding it.
   uint32_t TransformRevision() const { return revision_; }
   uint32_t ScaleRevision() const { return scaleRevision_; }
-  /// World position, derived through the parents.
-  Vec3 Position() const;
+  /// Moves on whenever the world transform may have changed (this object's or a parent's local
+  /// transform, or the parents themselves); equal stamps mean the world transform is unchanged.
+  uint32_t WorldStamp() const {
+    EnsureWorld();
+    return worldStamp_;
+  }
+  /// World position, derived through the parents (kept until a transform up the chain changes).
+  Vec3 Position() const {
+    EnsureWorld();
+    return worldPosition_;
+  }
   void SetPosition(Vec3 world);
   /// World rotation in degrees.
-  float Rotation() const;
+  float Rotation() const {
+    EnsureWorld();
+    return worldRotation_;
+  }
   void SetRotation(float degrees);
   /// World scale (product of the local scales up the chain).
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const {
+    EnsureWorld();
+    return worldScale_;
+  }
   /// A point in this object's local space to world space.
   Vec3 TransformPoint(Vec3 local) const;
   /// A world point to this object's local space.
@@ -144,6 +169,21 @@ class GameObject final : public Slotted {
   GameObject(World& world, std::string name);
   template <class T>
   const ComponentType& TypeFor() const;
+  /// The world transform goes stale here and in every descendant (those below a stale object are
+  /// stale already, so the walk stops there).
+  void InvalidateWorld() {
+    if (!worldDirty_) InvalidateSubtree();
+  }
+  void InvalidateSubtree();
+  void EnsureWorld() const {
+    if (worldDirty_) RefreshWorld();
+  }
+  void RefreshWorld() const;
+  static bool SameBits(Vec3 a, Vec3 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+  }
 
   World* world_;
   std::string name_;
@@ -161,6 +201,16 @@ class GameObject final : public Slotted {
   Vec3 localScale_{1, 1, 1};
   uint32_t revision_ = 0;
   uint32_t scaleRevision_ = 0;
+  // The world transform as last derived; valid while !worldDirty_. The sine and cosine of the world
+  // rotation are worked out on the first TransformPoint after a change.
+  mutable bool worldDirty_ = true;
+  mutable bool worldTurnKnown_ = false;
+  mutable uint32_t worldStamp_ = 0;
+  mutable Vec3 worldPosition_{};
+  mutable float worldRotation_ = 0;
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable float worldCos_ = 1;
+  mutable float worldSin_ = 0;
 };
 
 /// The registry of the world an object lives in (lets templates here avoid including World.h).

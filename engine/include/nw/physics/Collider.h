@@ -93,6 +93,8 @@ class Collider : public Component {
   friend class Rigidbody2D;
   friend class ContactReporter;
   Physics* PhysicsModule() const;
+  /// Detaches, and leaves the physics module's list while not active and enabled.
+  void Leave();
   Rigidbody2D* ResolveBody() const;
   ColliderSpace SpaceIn(const GameObject& bodyObject) const;
   ColliderShape CurrentShape() const;
@@ -104,6 +106,8 @@ class Collider : public Component {
   void Attach(Rigidbody2D* rb);
   void Detach();
   void UpdateFixture(uint64_t shapeKey);
+  /// Friction, bounciness and filter as the fields say (they may have been written directly).
+  void UpdateSettings();
   void ReshapeTo(const ColliderShape& shape);
   void FollowTransform();
 
@@ -121,9 +125,20 @@ class Collider : public Component {
   const GameObject* parentAtAttach_ = nullptr;
   uint64_t attachId_ = 0;  // new for every fixture, so stale contact records are told apart
   ColliderShape shape_;
-  uint64_t shapeKey_ = 0;  // ShapeKey() when shape_ was built; 0: build again
-  uint64_t placeKey_ = 0;  // the place key when the own body last followed the transform; 0: follow
+  uint64_t shapeKey_ = 0;   // ShapeKey() when shape_ was built; 0: build again
+  uint64_t placeKey_ = 0;   // the place key when the own body last followed the transform; 0: follow
+  uint32_t seenStamp_ = 0;  // the object's world stamp when shape and place were last checked
+  bool stampKnown_ = false;
+  // The fields as the fixture last took them.
+  struct SyncedFields {
+    bool trigger = false;
+    float friction = 0;
+    float bounciness = 0;
+    int32_t layer = 0;
+    uint32_t collidesWith = 0;
+  } synced_;
   bool tracked_ = false;
+  size_t trackIndex_ = 0;  // where the physics module lists this collider while tracked_
   Vec2 syncedPosition_;
   float syncedRotation_ = 0;
 };

@@ -84,7 +84,9 @@ class Physics final : public Module {
   b2World& B2() const { return *world_; }
   uint64_t NextAttachId() { return ++attachIds_; }
   void Track(Rigidbody2D& rb);
+  /// Colliders are walked every step while they are active; inactive ones leave the list.
   void Track(Collider& c);
+  void Untrack(Collider& c);
   void BodiesChanged() { bodiesChanged_ = true; }
   /// Runs a Box2D change made outside the step and reports the contacts it ended.
   template <class F>
@@ -100,10 +102,11 @@ class Physics final : public Module {
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactReporter> contacts_;
   std::vector<Handle<Rigidbody2D>> bodies_;
-  std::vector<Handle<Collider>> colliders_;
+  std::vector<Collider*> colliders_;  // a collider takes itself out before it goes; null: left
   uint64_t attachIds_ = 0;
   bool bodiesChanged_ = false;
   bool scanned_ = false;
+  bool staleEntries_ = false;  // a walk met a dead handle: compact the lists before the next
 };
 
 template <class F>
