@@ -356,6 +356,12 @@ bool Renderer::CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_F
     BlendScaled(texture, src, dst, vis, true, BlendPixelAlpha{});
     return true;
   }
+  if (abgrOnArgb) {
+    // SDL blits the tinted temporary surface with SDL_Blit_ABGR8888_ARGB8888_Modulate_Blend, the same
+    // arithmetic as its scaled blit inside the target.
+    BlendScaled(texture, src, dst, vis, false, BlendModulatedPixels{cr, cg, cb, ca});
+    return true;
+  }
   SDL_Surface* scratch = Scratch(flip ? scratchArgb_ : scratch_, vis.w, vis.h, scratchFormat);
   if (!scratch) return false;
 

@@ -92,6 +92,7 @@ void Renderer::CoverRows() {
       if (opaque[static_cast<size_t>(stepY.At(row - y))])
         pass.rowCover[static_cast<size_t>(row)] = static_cast<int>(i);
   }
+  pass.allCovered = std::find(pass.rowCover.begin(), pass.rowCover.end(), -1) == pass.rowCover.end();
 }
 
 const std::vector<uint8_t>& Renderer::OpaqueRows(const Texture& texture, const SDL_Rect& src) {
@@ -181,7 +182,8 @@ bool Renderer::RedrawChanges() {
 
 void Renderer::RedrawAll() {
   WorldPass& pass = *world_;
-  SDL_RenderClear(renderer_);
+  // A screen whose every row some copy covers opaque shows nothing of the background.
+  if (!pass.allCovered) SDL_RenderClear(renderer_);
   for (pass.current = 0; pass.current < static_cast<int>(pass.commands.size()); ++pass.current)
     Execute(pass.commands[static_cast<size_t>(pass.current)]);
   pass.current = -1;

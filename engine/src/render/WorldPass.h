@@ -33,6 +33,7 @@ struct WorldPass {
   // Rows hidden under a copy that covers them whole with opaque pixels: nothing drawn before it can
   // show there, so earlier copies the module draws itself skip those rows.
   std::vector<int> rowCover;  ///< per screen row, the last copy (index) covering it opaque, or -1
+  bool allCovered = false;    ///< no row is -1: the cleared background never shows
   int current = -1;           ///< the index of the copy being drawn, -1 outside the world pass
   /// Which rows of a source rectangle are opaque across its whole width, worked out once.
   struct OpaqueRows {

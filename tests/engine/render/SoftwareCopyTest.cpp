@@ -132,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kTinted,
                  {}},
         CopyCase{"LargerThanTheScreen", {0, 0, 40, 24}, {-456, -245, 2048, 1280}, 0, kPlain, {}},
+        CopyCase{"EnlargedAcrossTheTopEdgeFaded", {2, 3, 32, 9}, {-51.3f, -30.7f, 243, 68}, 0, kFaded, {}},
         CopyCase{"ShrunkAcrossAnEdge", {0, 0, 40, 24}, {-9.5f, 300, 27, 13}, 0, kTinted, {}},
         CopyCase{"EnlargedAcrossAnEdgeInsideAClip",
                  {0, 0, 40, 24},
