@@ -207,9 +207,12 @@ const Texture* SpriteAtlases::LoadPage(const fs::path& picture, const fs::path& 
   if (pixels && whenDrawn) {
     // Only the file's few deflated bytes are kept until then.
     auto kept = std::make_shared<AtlasPixels>(std::move(*pixels));
-    texture = std::make_unique<Texture>(kept->Width(), kept->Height(), [this, kept](Texture& t) {
+    texture = std::make_unique<Texture>(kept->Width(), kept->Height(), [this, kept, picture](Texture& t) {
       std::string failed;
-      if (!FillTexture(t, *kept, &failed)) Log::Error("Renderer: {0}", failed);
+      if (FillTexture(t, *kept, &failed))
+        Log::Info("Renderer: atlas page {0} loaded on its first draw", picture.filename().string());
+      else
+        Log::Error("Renderer: {0}", failed);
     });
   } else if (pixels) {
     texture = std::make_unique<Texture>(nullptr, pixels->Width(), pixels->Height());
