@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "nw/core/GameObject.h"
@@ -172,6 +173,42 @@ void BlendKeptRows(SDL_Surface& target, const WorldPass& world, ScaledCopy& kept
   }
 }
 
+// The same from a kept copy's rows as a tint makes them (ScaledCopy::TintedRow), mixed in as SDL's
+// modulated blend does: premultiplied colour plus the screen's weighted by what the alpha leaves.
+void BlendKeptTintedRows(SDL_Surface& target, const WorldPass& world, ScaledCopy& kept, const SDL_Rect& src,
+                         const SDL_Rect& dst, const SDL_Rect& vis, Uint32 modulation) {
+  const NearestStep stepY(src.h, dst.h);
+  auto* base = static_cast<Uint8*>(target.pixels);
+  const int from = vis.x - dst.x - kept.First(), to = from + vis.w;
+  for (int r = 0; r < vis.h; ++r) {
+    if (world.Hidden(vis.y + r)) continue;
+    const int sy = stepY.At(vis.y - dst.y + r);
+    auto* out = reinterpret_cast<Uint32*>(base + static_cast<size_t>(vis.y + r) * target.pitch) + vis.x;
+    const Uint32* in = kept.TintedRow(sy, modulation);
+    int n = 0;
+    const ScaledCopy::Run* runs = kept.RowRuns(sy, n);
+    for (int i = 0; i < n; ++i) {
+      const int s = std::max(runs[i].start, from), e = std::min(runs[i].start + runs[i].length, to);
+      for (int c = s; c < e; ++c) {
+        const Uint32 p = in[c];
+        const Uint32 srcA = p >> 24;
+        Uint32& o = out[c - from];
+        if (srcA == 0) continue;  // the target stays, as in SDL's arithmetic
+        if (srcA == 255) {
+          o = p;
+          continue;
+        }
+        const Uint32 d = o;
+        const Uint32 dstR = ((p >> 16) & 0xFF) + ((255 - srcA) * ((d >> 16) & 0xFF)) / 255;
+        const Uint32 dstG = ((p >> 8) & 0xFF) + ((255 - srcA) * ((d >> 8) & 0xFF)) / 255;
+        const Uint32 dstB = (p & 0xFF) + ((255 - srcA) * (d & 0xFF)) / 255;
+        const Uint32 dstA = srcA + ((255 - srcA) * (d >> 24)) / 255;
+        o = (dstA << 24) | (dstR << 16) | (dstG << 8) | dstB;
+      }
+    }
+  }
+}
+
 // An untinted copy's pixels of full alpha replace the screen's.
 struct CopiesOpaque {
   static void Opaque(const Uint32* row, Uint32* out, int width) {
@@ -232,20 +269,17 @@ struct BlendScaledPixels : CopiesOpaque {
   }
 };
 
-// SDL_Blit_ABGR8888_ARGB8888_Modulate_Blend_Scale (SDL_blit_auto.c): the same for a tinted copy.
+// SDL_Blit_ABGR8888_ARGB8888_Modulate_Blend_Scale (SDL_blit_auto.c): the same for a tinted copy. (Kept
+// copies are tinted once per row instead, BlendKeptTintedRows.)
 struct BlendModulatedPixels {
   Uint32 r, g, b, a;
-  /// `abgr`: the texture's pixels; otherwise pixels in the screen's order (as a kept copy holds its
-  /// opaque runs).
-  template <bool abgr>
-  void Mix(const Uint32* row, Uint32* out, int width) const {
-    constexpr int redShift = abgr ? 0 : 16, blueShift = abgr ? 16 : 0;
+  void operator()(const Uint32* row, Uint32* out, int width) const {
     for (int c = 0; c < width; ++c) {
       const Uint32 p = row[c];
       const Uint32 srcA = ((p >> 24) * a) / 255;
       if (srcA == 0) continue;  // the target stays, as in SDL's arithmetic
-      Uint32 srcR = (((p >> redShift) & 0xFF) * r) / 255, srcG = (((p >> 8) & 0xFF) * g) / 255,
-             srcB = (((p >> blueShift) & 0xFF) * b) / 255;
+      Uint32 srcR = ((p & 0xFF) * r) / 255, srcG = (((p >> 8) & 0xFF) * g) / 255,
+             srcB = (((p >> 16) & 0xFF) * b) / 255;
       if (srcA < 255) {
         srcR = (srcR * srcA) / 255;
         srcG = (srcG * srcA) / 255;
@@ -259,8 +293,7 @@ struct BlendModulatedPixels {
       out[c] = (dstA << 24) | (dstR << 16) | (dstG << 8) | dstB;
     }
   }
-  void operator()(const Uint32* row, Uint32* out, int width) const { Mix<true>(row, out, width); }
-  void Opaque(const Uint32* row, Uint32* out, int width) const { Mix<false>(row, out, width); }
+  Uint32 Modulation() const { return (r << 24) | (g << 16) | (b << 8) | a; }
 };
 
 }  // namespace
@@ -284,7 +317,10 @@ template <class Blend>
 void Renderer::BlendScaled(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
                            const SDL_Rect& vis, bool untinted, const Blend& blend) {
   if (ScaledCopy* kept = KeptScaledCopy(texture, src, dst, vis)) {
-    BlendKeptRows(*surface_, *world_, *kept, src, dst, vis, blend);
+    if constexpr (std::is_same_v<Blend, BlendModulatedPixels>)
+      BlendKeptTintedRows(*surface_, *world_, *kept, src, dst, vis, blend.Modulation());
+    else
+      BlendKeptRows(*surface_, *world_, *kept, src, dst, vis, blend);
     return;
   }
   MapColumns(src, dst, vis, false);

@@ -49,6 +49,46 @@ void ScaledCopy::Prepare(int row) {
   r.count = static_cast<int>(runs_.size()) - r.begin;
 }
 
+const Uint32* ScaledCopy::TintedRow(int row, Uint32 modulation) {
+  int n = 0;
+  const Run* runs = RowRuns(row, n);
+  Rows& r = rows_[static_cast<size_t>(row)];
+  if (!tinted_) tinted_.reset(new Uint32[Pixels()]);
+  Uint32* out = tinted_.get() + static_cast<size_t>(row) * count_;
+  if (r.tinted && r.modulation == modulation) return out;
+  const Uint32 mr = modulation >> 24, mg = (modulation >> 16) & 0xFF, mb = (modulation >> 8) & 0xFF,
+               ma = modulation & 0xFF;
+  const Uint32* in = RowPixels(row);
+  for (int i = 0; i < n; ++i) {
+    // Opaque runs are held in the screen's order, translucent ones in the texture's.
+    const int redShift = runs[i].opaque ? 16 : 0, blueShift = runs[i].opaque ? 0 : 16;
+    for (int c = runs[i].start; c < runs[i].start + runs[i].length; ++c) {
+      const Uint32 p = in[c];
+      const Uint32 a = ((p >> 24) * ma) / 255;
+      Uint32 red = (((p >> redShift) & 0xFF) * mr) / 255, green = (((p >> 8) & 0xFF) * mg) / 255,
+             blue = (((p >> blueShift) & 0xFF) * mb) / 255;
+      if (a < 255) {
+        red = (red * a) / 255;
+        green = (green * a) / 255;
+        blue = (blue * a) / 255;
+      }
+      out[c] = (a << 24) | (red << 16) | (green << 8) | blue;
+    }
+  }
+  r.tinted = true;
+  r.modulation = modulation;
+  return out;
+}
+
+void ScaledCopies::NextFrame() {
+  if (++frame_ % 64 != 0) return;
+  std::erase_if(copies_, [&](const std::unique_ptr<ScaledCopy>& c) {
+    if (c->lastUse + kIdleFrames >= frame_) return false;
+    pixels_ -= c->Pixels();
+    return true;
+  });
+}
+
 ScaledCopy* ScaledCopies::Find(const Texture& texture, const SDL_Rect& src, int dstW, int first, int count) {
   for (const auto& c : copies_)
     if (c->Holds(texture, src, dstW, first, count)) {

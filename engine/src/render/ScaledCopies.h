@@ -42,10 +42,17 @@ class ScaledCopy {
     return runs_.data() + r.begin;
   }
 
+  /// Row `row` as a tint of `modulation` (r, g, b, a from the high byte down) makes it before it is mixed
+  /// in (SDL's modulated blend: colour and alpha modulated, colour premultiplied by that alpha), in the
+  /// screen's order, valid where the row's runs are. Worked out again only when the tint changes.
+  const Uint32* TintedRow(int row, Uint32 modulation);
+
  private:
   struct Rows {
     int begin = -1;  ///< into runs_; -1 until the row is first drawn
     int count = 0;
+    bool tinted = false;  ///< tinted_ holds the row for `modulation`
+    Uint32 modulation = 0;
   };
   void Prepare(int row);
 
@@ -54,6 +61,7 @@ class ScaledCopy {
   int dstW_, first_, count_;
   // Rows are scaled when first drawn; the pages of rows never shown are never touched.
   std::unique_ptr<Uint32[]> pixels_;
+  std::unique_ptr<Uint32[]> tinted_;  ///< made when first drawn tinted
   std::vector<Rows> rows_;
   std::vector<Run> runs_;
 };
@@ -63,9 +71,12 @@ class ScaledCopies {
   /// Pixels kept at most (about 4 MB): the level's backdrops and the sprites on the screen fit.
   static constexpr size_t kBudget = size_t{1} << 20;
   static constexpr size_t kMostCopies = 256;
+  /// Copies not drawn for this many drawn frames are let go (a scene's backdrops once it ended).
+  static constexpr uint64_t kIdleFrames = 120;
 
-  /// Counts a drawn frame: copies not drawn for longest go first when the budget is spent.
-  void NextFrame() { ++frame_; }
+  /// Counts a drawn frame: copies not drawn for longest go first when the budget is spent, and now and
+  /// then those idle for long go.
+  void NextFrame();
   /// The kept copy holding columns [first, first + count) of `src` scaled to `dstW`, or nullptr.
   ScaledCopy* Find(const Texture& texture, const SDL_Rect& src, int dstW, int first, int count);
   /// A new kept copy of exactly those columns, making room within the budget; nullptr when it

@@ -75,7 +75,7 @@ TEST(ScaledCopies, KeptRowsHoldTheScaledPixelsInRuns) {
   EXPECT_EQ(copies.Find(pic.texture, {2, 1, 15, 5}, dstW, first, count), nullptr);
 }
 
-TEST(ScaledCopies, TheBudgetLetsGoOfTheCopiesDrawnLeastLately) {
+TEST(ScaledCopies, TheBudgetLetsGoOfTheCopiesDrawnLeastLatelyAndIdleOnesGo) {
   Picture pic;
   nw::ScaledCopies copies;
   // Four copies of a quarter of the budget each (source rows × kept columns).
@@ -90,6 +90,12 @@ TEST(ScaledCopies, TheBudgetLetsGoOfTheCopiesDrawnLeastLately) {
   ASSERT_NE(copies.Make(pic.texture, src(4), count, 0, count), nullptr);
   EXPECT_EQ(copies.Find(pic.texture, src(1), count, 0, count), nullptr) << "the least lately drawn went";
   for (int i : {0, 2, 3, 4}) EXPECT_NE(copies.Find(pic.texture, src(i), count, 0, count), nullptr) << i;
+  // Copies left undrawn for long go by themselves.
+  for (uint64_t f = 0; f < nw::ScaledCopies::kIdleFrames + 64; ++f) {
+    copies.NextFrame();
+    ASSERT_NE(copies.Find(pic.texture, src(4), count, 0, count), nullptr);
+  }
+  for (int i : {0, 2, 3}) EXPECT_EQ(copies.Find(pic.texture, src(i), count, 0, count), nullptr) << i;
   EXPECT_EQ(copies.Make(pic.texture, src(5), static_cast<int>(nw::ScaledCopies::kBudget), 0,
                         static_cast<int>(nw::ScaledCopies::kBudget)),
             nullptr)
