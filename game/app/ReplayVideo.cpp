@@ -58,6 +58,8 @@ struct ReplayVideo::State {
       if (!table || table->version != ReplayVideoModule::VERSION || !table->makeEncoder ||
           !table->decodeSound) {
         error = "the video module " + file.string() + " belongs to another version of the game";
+        dlclose(library.handle);
+        library.handle = nullptr;
         return false;
       }
       module = table;
