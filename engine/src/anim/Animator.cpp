@@ -356,7 +356,9 @@ void Animator::ApplyPose(LayerRun& run) {
   const uint64_t version = version_;
   if (run.boundState != run.state || run.boundSerial != run.serial) Bind(run);
   const size_t layer = static_cast<size_t>(&run - layers_.data());
-  const auto clip = controller_->layers[layer].states[static_cast<size_t>(run.state)].clip;
+  // Advance keeps the controller alive while the pose is applied (a swap inside ends this call), and
+  // with it the clip: no count of its own to take.
+  const AnimationClip* clip = controller_->layers[layer].states[static_cast<size_t>(run.state)].clip.get();
   if (!clip) return;
   const float t = (clip->loop ? run.time - std::floor(run.time) : std::min(run.time, 1.0f)) * clip->length;
   for (size_t i = 0; i < clip->tracks.size() && i < run.bindings.size(); ++i) {

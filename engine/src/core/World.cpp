@@ -65,6 +65,7 @@ void World::EnterComponent(Component& c) {
   }
   if (c.enabled_ && !c.live_) {
     c.live_ = true;
+    UpdateHookReady(c);
     c.OnEnable();
     if (!c.started_ && !c.destroyed_) pendingStart_.push_back(Handle<Component>(&c));
   }
@@ -76,6 +77,7 @@ void World::LeaveComponent(Component& c) {
   ++c.epoch_;
   if (!c.live_) return;
   c.live_ = false;
+  UpdateHookReady(c);
   c.OnDisable();
 }
 
@@ -370,6 +372,7 @@ void World::RunStarts() {
       Component* c = h.Get();
       if (!c || c->started_ || !c->live_) continue;
       c->started_ = true;
+      UpdateHookReady(*c);
       c->OnStart();
     }
   }
@@ -382,7 +385,7 @@ void World::List(Component& c) {
   for (int h = 0; h < 3; ++h)
     if (hooks & (1 << h)) {
       c.hookIndex_[h] = hookLists_[h].size();
-      hookLists_[h].push_back(&c);
+      hookLists_[h].push_back({&c, c.live_ && c.started_});
     }
 }
 
@@ -393,7 +396,15 @@ void World::Unlist(Component& c) {
   }
   for (int h = 0; h < 3; ++h) {
     auto& list = hookLists_[h];
-    if (c.hookIndex_[h] < list.size() && list[c.hookIndex_[h]] == &c) list[c.hookIndex_[h]] = nullptr;
+    if (c.hookIndex_[h] < list.size() && list[c.hookIndex_[h]].component == &c) list[c.hookIndex_[h]] = {};
+  }
+}
+
+void World::UpdateHookReady(Component& c) {
+  for (int h = 0; h < 3; ++h) {
+    auto& list = hookLists_[h];
+    if (c.hookIndex_[h] < list.size() && list[c.hookIndex_[h]].component == &c)
+      list[c.hookIndex_[h]].ready = c.live_ && c.started_;
   }
 }
 
@@ -401,12 +412,10 @@ void World::Walk(int hook, void (Component::*call)()) {
   ++walking_;
   // Components added during the walk are appended and not visited this time; removed ones are
   // nulled in place, so nothing destroyed is visited afterwards.
-  const std::vector<Component*>& list = hookLists_[hook];
+  const std::vector<HookEntry>& list = hookLists_[hook];
   const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c && c->live_ && c->started_) (c->*call)();
-  }
+  for (size_t i = 0; i < n; ++i)
+    if (list[i].ready) (list[i].component->*call)();
   --walking_;
 }
 
@@ -453,8 +462,8 @@ void World::CollectGarbage() {
       auto& list = hookLists_[h];
       size_t k = 0;
       for (size_t r = 0; r < list.size(); ++r) {
-        if (!list[r]) continue;
-        list[r]->hookIndex_[h] = k;
+        if (!list[r].component) continue;
+        list[r].component->hookIndex_[h] = k;
         list[k++] = list[r];
       }
       list.resize(k);

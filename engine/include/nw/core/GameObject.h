@@ -193,6 +193,9 @@ class GameObject final : public Slotted {
   bool live_ = false;  // part of the running world (scene or persistent), not a template or staging
   bool destroyed_ = false;
   bool persistent_ = false;
+  mutable bool worldDirty_ = true;
+  mutable bool worldTurnKnown_ = false;
+  mutable uint32_t worldStamp_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -201,11 +204,9 @@ class GameObject final : public Slotted {
   Vec3 localScale_{1, 1, 1};
   uint32_t revision_ = 0;
   uint32_t scaleRevision_ = 0;
-  // The world transform as last derived; valid while !worldDirty_. The sine and cosine of the world
+  // The world transform as last derived (the flags and stamp sit with the other flags, which the
+  // per-step checks read together); valid while !worldDirty_. The sine and cosine of the world
   // rotation are worked out on the first TransformPoint after a change.
-  mutable bool worldDirty_ = true;
-  mutable bool worldTurnKnown_ = false;
-  mutable uint32_t worldStamp_ = 0;
   mutable Vec3 worldPosition_{};
   mutable float worldRotation_ = 0;
   mutable Vec3 worldScale_{1, 1, 1};

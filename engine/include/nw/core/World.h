@@ -108,6 +108,8 @@ class World {
   /// Into the scene-order list and the lists of the per-frame hooks its type overrides.
   void List(Component& c);
   void Unlist(Component& c);
+  /// Keeps the hook lists' copy of "started and live" in step with the component's.
+  void UpdateHookReady(Component& c);
 
   Engine& engine_;
   ComponentRegistry& registry_;
@@ -117,8 +119,13 @@ class World {
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<Component*> components_;  // live world components in scene order; null when removed
-  // The components whose type overrides OnFixedUpdate, OnUpdate, OnLateUpdate, each in scene order.
-  std::vector<Component*> hookLists_[3];
+  // The components whose type overrides OnFixedUpdate, OnUpdate, OnLateUpdate, each in scene order,
+  // with whether each is started and live, so that a walk passes the others without reading them.
+  struct HookEntry {
+    Component* component;  // null when removed
+    bool ready;
+  };
+  std::vector<HookEntry> hookLists_[3];
   std::vector<Handle<Component>> pendingStart_;
   std::vector<Handle<GameObject>> endOfFrameDestroy_;
   struct Delayed {

@@ -118,15 +118,7 @@ class Collider : public Component {
   int32_t _Layer = 0;
   uint32_t _CollidesWith = kAllLayers;
 
-  mutable Physics* physics_ = nullptr;  // the engine's physics module, once found (it outlives us)
-  b2Fixture* fixture_ = nullptr;
-  b2Body* ownBody_ = nullptr;  // a static body of its own when no Rigidbody2D is above
-  Handle<Rigidbody2D> body_;
-  const GameObject* parentAtAttach_ = nullptr;
-  uint64_t attachId_ = 0;  // new for every fixture, so stale contact records are told apart
-  ColliderShape shape_;
-  uint64_t shapeKey_ = 0;   // ShapeKey() when shape_ was built; 0: build again
-  uint64_t placeKey_ = 0;   // the place key when the own body last followed the transform; 0: follow
+  // What a step's look at an unchanged collider reads, next to the fields it compares.
   uint32_t seenStamp_ = 0;  // the object's world stamp when shape and place were last checked
   bool stampKnown_ = false;
   // The fields as the fixture last took them.
@@ -137,6 +129,16 @@ class Collider : public Component {
     int32_t layer = 0;
     uint32_t collidesWith = 0;
   } synced_;
+  const GameObject* parentAtAttach_ = nullptr;
+
+  mutable Physics* physics_ = nullptr;  // the engine's physics module, once found (it outlives us)
+  b2Fixture* fixture_ = nullptr;
+  b2Body* ownBody_ = nullptr;  // a static body of its own when no Rigidbody2D is above
+  Handle<Rigidbody2D> body_;
+  uint64_t attachId_ = 0;  // new for every fixture, so stale contact records are told apart
+  ColliderShape shape_;
+  uint64_t shapeKey_ = 0;  // ShapeKey() when shape_ was built; 0: build again
+  uint64_t placeKey_ = 0;  // the place key when the own body last followed the transform; 0: follow
   bool tracked_ = false;
   size_t trackIndex_ = 0;  // where the physics module lists this collider while tracked_
   Vec2 syncedPosition_;
