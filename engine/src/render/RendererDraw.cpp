@@ -102,13 +102,13 @@ void Renderer::MapColumns(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Re
 
 namespace {
 
-// What the scaled blends below share: the visible rows of the copy `dst` of `src`, skipping rows that a
-// later copy covers. An enlarged copy repeats source rows, so a scaled row is gathered once; a clear one
-// is skipped and, untinted, an opaque one converted once and copied; `blend(row, out, width)` mixes the
-// rest from the texture's own pixels.
+// What the scaled blends below share: the visible rows of the copy `dst` of `src` (upside down with
+// `flipY`; `columns` mirror it sideways), skipping rows that a later copy covers. An enlarged copy repeats
+// source rows, so a scaled row is gathered once; a clear one is skipped and, untinted, an opaque one
+// converted once and copied; `blend(row, out, width)` mixes the rest from the texture's own pixels.
 template <class Blend>
 void BlendScaledRows(SDL_Surface& target, const WorldPass& world, const Texture& texture, const int* columns,
-                     Uint32* row, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& vis,
+                     Uint32* row, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipY,
                      bool untinted, const Blend& blend) {
   const NearestStep stepY(src.h, dst.h);
   const auto* pixels = static_cast<const Uint8*>(texture.SoftwarePixels());
@@ -118,7 +118,8 @@ void BlendScaledRows(SDL_Surface& target, const WorldPass& world, const Texture&
   bool opaque = false, clear = false;
   for (int r = 0; r < vis.h; ++r) {
     if (world.Hidden(vis.y + r)) continue;
-    const int sy = src.y + stepY.At(vis.y - dst.y + r);
+    const int j = vis.y - dst.y + r;
+    const int sy = src.y + stepY.At(flipY ? dst.h - 1 - j : j);
     auto* out = reinterpret_cast<Uint32*>(base + static_cast<size_t>(vis.y + r) * target.pitch) + vis.x;
     if (sy != lastRow) {
       lastRow = sy;
@@ -176,13 +177,14 @@ void BlendKeptRows(SDL_Surface& target, const WorldPass& world, ScaledCopy& kept
 // The same from a kept copy's rows as a tint makes them (ScaledCopy::TintedRow), mixed in as SDL's
 // modulated blend does: premultiplied colour plus the screen's weighted by what the alpha leaves.
 void BlendKeptTintedRows(SDL_Surface& target, const WorldPass& world, ScaledCopy& kept, const SDL_Rect& src,
-                         const SDL_Rect& dst, const SDL_Rect& vis, Uint32 modulation) {
+                         const SDL_Rect& dst, const SDL_Rect& vis, bool flipY, Uint32 modulation) {
   const NearestStep stepY(src.h, dst.h);
   auto* base = static_cast<Uint8*>(target.pixels);
   const int from = vis.x - dst.x - kept.First(), to = from + vis.w;
   for (int r = 0; r < vis.h; ++r) {
     if (world.Hidden(vis.y + r)) continue;
-    const int sy = stepY.At(vis.y - dst.y + r);
+    const int j = vis.y - dst.y + r;
+    const int sy = stepY.At(flipY ? dst.h - 1 - j : j);
     auto* out = reinterpret_cast<Uint32*>(base + static_cast<size_t>(vis.y + r) * target.pitch) + vis.x;
     const Uint32* in = kept.TintedRow(sy, modulation);
     int n = 0;
@@ -299,33 +301,37 @@ struct BlendModulatedPixels {
 }  // namespace
 
 ScaledCopy* Renderer::KeptScaledCopy(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
-                                     const SDL_Rect& vis) {
+                                     const SDL_Rect& vis, bool mirrored) {
   // Only copies of pictures that never change are kept (the atlas pages, in the world and the overlays).
   WorldPass& pass = *world_;
   if (pass.current >= 0 ? !pass.commands[static_cast<size_t>(pass.current)].kept : !atlases_->Owns(&texture))
     return nullptr;
   const int first = vis.x - dst.x;
-  if (ScaledCopy* kept = pass.scaled.Find(texture, src, dst.w, first, vis.w)) return kept;
+  if (ScaledCopy* kept = pass.scaled.Find(texture, src, dst.w, mirrored, first, vis.w)) return kept;
   // A new one holds the copy's whole visible width, not the part a partial redraw asks for.
   const SDL_Rect screen{0, 0, surface_->w, surface_->h};
   SDL_Rect visible;
   if (!SDL_IntersectRect(&dst, &screen, &visible) || visible.x != vis.x || visible.w != vis.w) return nullptr;
-  return pass.scaled.Make(texture, src, dst.w, first, vis.w);
+  return pass.scaled.Make(texture, src, dst.w, mirrored, first, vis.w);
 }
 
 template <class Blend>
 void Renderer::BlendScaled(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
-                           const SDL_Rect& vis, bool untinted, const Blend& blend) {
-  if (ScaledCopy* kept = KeptScaledCopy(texture, src, dst, vis)) {
-    if constexpr (std::is_same_v<Blend, BlendModulatedPixels>)
-      BlendKeptTintedRows(*surface_, *world_, *kept, src, dst, vis, blend.Modulation());
-    else
+                           const SDL_Rect& vis, int flip, bool untinted, const Blend& blend) {
+  const bool flipX = flip & SDL_FLIP_HORIZONTAL, flipY = flip & SDL_FLIP_VERTICAL;
+  if (ScaledCopy* kept = KeptScaledCopy(texture, src, dst, vis, flipX)) {
+    if constexpr (std::is_same_v<Blend, BlendModulatedPixels>) {
+      BlendKeptTintedRows(*surface_, *world_, *kept, src, dst, vis, flipY, blend.Modulation());
+      return;
+    } else if (!flipY) {
       BlendKeptRows(*surface_, *world_, *kept, src, dst, vis, blend);
-    return;
+      return;
+    }
   }
-  MapColumns(src, dst, vis, false);
+  MapColumns(src, dst, vis, flipX);
   row_.resize(static_cast<size_t>(surface_->w));  // a screen's width, kept from the first call
-  BlendScaledRows(*surface_, *world_, texture, columns_.data(), row_.data(), src, dst, vis, untinted, blend);
+  BlendScaledRows(*surface_, *world_, texture, columns_.data(), row_.data(), src, dst, vis, flipY, untinted,
+                  blend);
 }
 
 // SDL's software renderer scales a copy that crosses the edge of its target into a temporary surface of
@@ -383,19 +389,26 @@ bool Renderer::CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_F
     // part of one the world pass redraws (which must match the whole copy's pixels).
     if (!abgrOnArgb || (!SDL_RectEquals(&vis, &dst) && !regionClip_)) return false;
     if (plain)
-      BlendScaled(texture, src, dst, vis, true, BlendScaledPixels{});
+      BlendScaled(texture, src, dst, vis, 0, true, BlendScaledPixels{});
     else
-      BlendScaled(texture, src, dst, vis, false, BlendModulatedPixels{cr, cg, cb, ca});
+      BlendScaled(texture, src, dst, vis, 0, false, BlendModulatedPixels{cr, cg, cb, ca});
     return true;
   }
   if (plain) {
-    BlendScaled(texture, src, dst, vis, true, BlendPixelAlpha{});
+    BlendScaled(texture, src, dst, vis, 0, true, BlendPixelAlpha{});
     return true;
   }
   if (abgrOnArgb) {
     // SDL blits the tinted temporary surface with SDL_Blit_ABGR8888_ARGB8888_Modulate_Blend, the same
     // arithmetic as its scaled blit inside the target.
-    BlendScaled(texture, src, dst, vis, false, BlendModulatedPixels{cr, cg, cb, ca});
+    BlendScaled(texture, src, dst, vis, 0, false, BlendModulatedPixels{cr, cg, cb, ca});
+    return true;
+  }
+  if (flip && format == SDL_PIXELFORMAT_ABGR8888 && surface_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+      (cr & cg & cb & ca) != 255) {
+    // A tinted mirrored one SDL blits, converted to ARGB8888 and mirrored, with
+    // SDL_Blit_ARGB8888_ARGB8888_Modulate_Blend: the same arithmetic again.
+    BlendScaled(texture, src, dst, vis, flip, false, BlendModulatedPixels{cr, cg, cb, ca});
     return true;
   }
   SDL_Surface* scratch = Scratch(flip ? scratchArgb_ : scratch_, vis.w, vis.h, scratchFormat);

@@ -4,10 +4,12 @@
 
 namespace nw {
 
-ScaledCopy::ScaledCopy(const Texture& texture, const SDL_Rect& src, int dstW, int first, int count)
+ScaledCopy::ScaledCopy(const Texture& texture, const SDL_Rect& src, int dstW, bool mirrored, int first,
+                       int count)
     : texture_(&texture),
       src_(src),
       dstW_(dstW),
+      mirrored_(mirrored),
       first_(first),
       count_(count),
       pixels_(new Uint32[static_cast<size_t>(src.h) * static_cast<size_t>(count)]),
@@ -29,7 +31,7 @@ void ScaledCopy::Prepare(int row) {
     start = -1;
   };
   for (int c = 0; c < count_; ++c) {
-    const Uint32 p = in[src_.x + step.At(first_ + c)];
+    const Uint32 p = in[src_.x + step.At(mirrored_ ? dstW_ - 1 - (first_ + c) : first_ + c)];
     const Uint32 alpha = p >> 24;
     // A clear pixel leaves the screen as it was, whichever blend and tint draw it.
     if (alpha == 0) {
@@ -89,16 +91,18 @@ void ScaledCopies::NextFrame() {
   });
 }
 
-ScaledCopy* ScaledCopies::Find(const Texture& texture, const SDL_Rect& src, int dstW, int first, int count) {
+ScaledCopy* ScaledCopies::Find(const Texture& texture, const SDL_Rect& src, int dstW, bool mirrored,
+                               int first, int count) {
   for (const auto& c : copies_)
-    if (c->Holds(texture, src, dstW, first, count)) {
+    if (c->Holds(texture, src, dstW, mirrored, first, count)) {
       c->lastUse = frame_;
       return c.get();
     }
   return nullptr;
 }
 
-ScaledCopy* ScaledCopies::Make(const Texture& texture, const SDL_Rect& src, int dstW, int first, int count) {
+ScaledCopy* ScaledCopies::Make(const Texture& texture, const SDL_Rect& src, int dstW, bool mirrored,
+                               int first, int count) {
   const size_t pixels = static_cast<size_t>(src.h) * static_cast<size_t>(count);
   if (src.h <= 0 || count <= 0 || pixels > kBudget) return nullptr;
   while (!copies_.empty() && (pixels_ + pixels > kBudget || copies_.size() >= kMostCopies)) {
@@ -108,7 +112,7 @@ ScaledCopy* ScaledCopies::Make(const Texture& texture, const SDL_Rect& src, int 
     std::swap(*oldest, copies_.back());
     copies_.pop_back();
   }
-  copies_.push_back(std::make_unique<ScaledCopy>(texture, src, dstW, first, count));
+  copies_.push_back(std::make_unique<ScaledCopy>(texture, src, dstW, mirrored, first, count));
   pixels_ += pixels;
   copies_.back()->lastUse = frame_;
   return copies_.back().get();

@@ -14,7 +14,7 @@
 
 namespace nw {
 
-/// One kept scaled copy: columns [first, first + count) of `src` scaled to `dstW` columns.
+/// One kept scaled copy: columns [first, first + count) of `src` scaled to `dstW` columns, mirrored or not.
 class ScaledCopy {
  public:
   struct Run {
@@ -23,11 +23,12 @@ class ScaledCopy {
     bool opaque;  ///< of full alpha, in the screen's format; otherwise translucent, the texture's own pixels
   };
 
-  ScaledCopy(const Texture& texture, const SDL_Rect& src, int dstW, int first, int count);
+  ScaledCopy(const Texture& texture, const SDL_Rect& src, int dstW, bool mirrored, int first, int count);
 
-  bool Holds(const Texture& texture, const SDL_Rect& src, int dstW, int first, int count) const {
-    return texture_ == &texture && SDL_RectEquals(&src_, &src) && dstW_ == dstW && first_ <= first &&
-           first + count <= first_ + count_;
+  bool Holds(const Texture& texture, const SDL_Rect& src, int dstW, bool mirrored, int first,
+             int count) const {
+    return texture_ == &texture && SDL_RectEquals(&src_, &src) && dstW_ == dstW && mirrored_ == mirrored &&
+           first_ <= first && first + count <= first_ + count_;
   }
   int First() const { return first_; }
   size_t Pixels() const { return static_cast<size_t>(src_.h) * static_cast<size_t>(count_); }
@@ -58,7 +59,9 @@ class ScaledCopy {
 
   const Texture* texture_;
   SDL_Rect src_;
-  int dstW_, first_, count_;
+  int dstW_;
+  bool mirrored_;
+  int first_, count_;
   // Rows are scaled when first drawn; the pages of rows never shown are never touched.
   std::unique_ptr<Uint32[]> pixels_;
   std::unique_ptr<Uint32[]> tinted_;  ///< made when first drawn tinted
@@ -77,11 +80,14 @@ class ScaledCopies {
   /// Counts a drawn frame: copies not drawn for longest go first when the budget is spent, and now and
   /// then those idle for long go.
   void NextFrame();
-  /// The kept copy holding columns [first, first + count) of `src` scaled to `dstW`, or nullptr.
-  ScaledCopy* Find(const Texture& texture, const SDL_Rect& src, int dstW, int first, int count);
+  /// The kept copy holding columns [first, first + count) of `src` scaled to `dstW` (`mirrored`: from
+  /// right to left), or nullptr.
+  ScaledCopy* Find(const Texture& texture, const SDL_Rect& src, int dstW, bool mirrored, int first,
+                   int count);
   /// A new kept copy of exactly those columns, making room within the budget; nullptr when it
   /// cannot fit.
-  ScaledCopy* Make(const Texture& texture, const SDL_Rect& src, int dstW, int first, int count);
+  ScaledCopy* Make(const Texture& texture, const SDL_Rect& src, int dstW, bool mirrored, int first,
+                   int count);
 
  private:
   std::vector<std::unique_ptr<ScaledCopy>> copies_;

@@ -216,14 +216,14 @@ class Renderer : public Module {
   /// as SDL's. False when SDL should draw it.
   bool CopyVisiblePart(const Texture& texture, SDL_Rect src, const SDL_FRect& dst, int flip);
   void MapColumns(const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& vis, bool flipX);
-  /// Draws the part `vis` of the scaled copy `dst` of `src` with SDL's blend arithmetic `blend`, from a
-  /// kept scaled copy where the world pass keeps one.
+  /// Draws the part `vis` of the scaled copy `dst` of `src`, mirrored by `flip`, with SDL's blend
+  /// arithmetic `blend`, from a kept scaled copy where one may be kept.
   template <class Blend>
   void BlendScaled(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst, const SDL_Rect& vis,
-                   bool untinted, const Blend& blend);
+                   int flip, bool untinted, const Blend& blend);
   /// The kept scaled copy for that part, made when missing, if the copy being drawn may keep one.
   ScaledCopy* KeptScaledCopy(const Texture& texture, const SDL_Rect& src, const SDL_Rect& dst,
-                             const SDL_Rect& vis);
+                             const SDL_Rect& vis, bool mirrored);
   const Texture* Silhouette(const Texture& texture);
   void ApplyClip();
 
