@@ -311,6 +311,18 @@ TEST_F(PhysicsTest, ColliderShapesFollowEveryTransformTheyAreBuiltFrom) {
   holder->SetLocalScale({1, 1, 1});
   Steps(1);
   EXPECT_EQ(hits({-4, 21.4f}), 0u) << "the arm followed its new parent's scale";
+
+  holder->SetActive(false);  // a switched-off branch leaves the step's colliders...
+  root->SetLocalPosition({0, 4});
+  Steps(1);
+  EXPECT_EQ(hits({31.4f, 4}), 0u);
+  holder->SetActive(true);  // ...and comes back where its parents put it meanwhile
+  Steps(1);
+  EXPECT_EQ(hits({31.4f, 4}), 1u);
+  EXPECT_EQ(hits({31.4f, 0}), 0u);
+  root->SetLocalPosition({0, 0});  // and follows them again from there
+  Steps(1);
+  EXPECT_EQ(hits({31.4f, 0}), 1u);
 }
 
 TEST_F(PhysicsTest, DestroyedObjectsFreeTheirBodies) {
