@@ -302,7 +302,13 @@ void Renderer::DrawFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void Renderer::Render(Engine&) {
+void Renderer::Render(Engine& engine) {
+  // A scene that ended lets go of the menus' atlas pages before the next one draws; its own come back
+  // as it draws them (its first frame), so a level keeps none of them.
+  if (engine.Scenes().ActiveSceneName() != pagesScene_) {
+    pagesScene_ = engine.Scenes().ActiveSceneName();
+    atlases_->ReleaseScenePages();
+  }
   if (autoDraw_) DrawFrame();
 }
 

@@ -186,7 +186,8 @@ const Texture* SpriteAtlases::LoadTexture(const fs::path& file, std::string* err
 }
 
 const Texture* SpriteAtlases::LoadPage(const fs::path& picture, const fs::path& pixelsFile, bool whenDrawn,
-                                       std::vector<std::string>& warnings, std::string* error) {
+                                       bool withScene, std::vector<std::string>& warnings,
+                                       std::string* error) {
   for (auto& p : pages_)
     if (p->file == picture) return p->texture.get();
   FinishDecoding();
@@ -204,16 +205,18 @@ const Texture* SpriteAtlases::LoadPage(const fs::path& picture, const fs::path& 
     }
   if (!readAhead) pixels = AtlasPixels::Read(pixelsFile, &why);
   std::unique_ptr<Texture> texture;
+  Texture::Filler refill;
   if (pixels && whenDrawn) {
     // Only the file's few deflated bytes are kept until then.
     auto kept = std::make_shared<AtlasPixels>(std::move(*pixels));
-    texture = std::make_unique<Texture>(kept->Width(), kept->Height(), [this, kept, picture](Texture& t) {
+    refill = [this, kept, picture](Texture& t) {
       std::string failed;
       if (FillTexture(t, *kept, &failed))
         Log::Info("Renderer: atlas page {0} loaded on its first draw", picture.filename().string());
       else
         Log::Error("Renderer: {0}", failed);
-    });
+    };
+    texture = std::make_unique<Texture>(kept->Width(), kept->Height(), refill);
   } else if (pixels) {
     texture = std::make_unique<Texture>(nullptr, pixels->Width(), pixels->Height());
     if (!FillTexture(*texture, *pixels, &why)) texture.reset();
@@ -226,8 +229,14 @@ const Texture* SpriteAtlases::LoadPage(const fs::path& picture, const fs::path& 
   auto page = std::make_unique<Page>();
   page->file = picture;
   page->texture = std::move(texture);
+  if (withScene) page->refill = std::move(refill);
   pages_.push_back(std::move(page));
   return pages_.back()->texture.get();
+}
+
+void SpriteAtlases::ReleaseScenePages() {
+  for (auto& p : pages_)
+    if (p->refill && p->texture->Filled()) p->texture->Release(p->refill);
 }
 
 const Texture* SpriteAtlases::Silhouette(const Texture& texture) {
@@ -304,15 +313,18 @@ bool SpriteAtlases::Load(const fs::path& jsonFile, std::string& error, std::vect
     error = jsonFile.string() + ": \"pixels\" must name a pixels file beside the atlas";
     return false;
   }
-  if (j.contains("loadWhenDrawn") && !j["loadWhenDrawn"].is_boolean()) {
-    error = jsonFile.string() + ": \"loadWhenDrawn\" must be true or false";
-    return false;
-  }
+  for (const char* flag : {"loadWhenDrawn", "releasedWithScene"})
+    if (j.contains(flag) && !j[flag].is_boolean()) {
+      error = jsonFile.string() + ": \"" + flag + "\" must be true or false";
+      return false;
+    }
   const bool whenDrawn = j.value("loadWhenDrawn", false);
+  const bool withScene = whenDrawn && j.value("releasedWithScene", false);
   const fs::path picture = jsonFile.parent_path() / j["texture"].get<std::string>();
-  const Texture* texture = j.contains("pixels") && AtlasPixels::Supported()
-                               ? LoadPage(picture, PixelsFile(j, jsonFile), whenDrawn, warnings, &error)
-                               : LoadTexture(picture, &error);
+  const Texture* texture =
+      j.contains("pixels") && AtlasPixels::Supported()
+          ? LoadPage(picture, PixelsFile(j, jsonFile), whenDrawn, withScene, warnings, &error)
+          : LoadTexture(picture, &error);
   if (!texture) {
     error = jsonFile.string() + ": " + error;
     return false;

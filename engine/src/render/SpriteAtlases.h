@@ -39,7 +39,8 @@ class SpriteAtlases {
 
   /// Loads one atlas description; false, with the reason in `error`, when nothing could be loaded.
   /// Single bad sprites are skipped and reported through `warnings`. A page marked "loadWhenDrawn"
-  /// inflates its pixels the first time one of its sprites is drawn (most runs never show it).
+  /// inflates its pixels the first time one of its sprites is drawn (most runs never show it); one
+  /// also marked "releasedWithScene" lets them go again when a scene ends (ReleaseScenePages).
   bool Load(const std::filesystem::path& jsonFile, std::string& error, std::vector<std::string>& warnings);
   const Sprite* Find(std::string_view name) const;
   std::vector<std::string> Names() const;
@@ -55,6 +56,9 @@ class SpriteAtlases {
   const Texture* Silhouette(const Texture& texture);
   /// Whether `texture` is one of these atlases' pages or silhouettes (pictures that never change).
   bool Owns(const Texture* texture) const;
+  /// Lets go of the pixels of the pages marked "releasedWithScene" (a scene ended: the menus' pages);
+  /// the ones drawn again load again at their next first draw.
+  void ReleaseScenePages();
 
  private:
   struct StringHash {
@@ -65,6 +69,7 @@ class SpriteAtlases {
     std::filesystem::path file;
     std::unique_ptr<Texture> texture;
     std::unique_ptr<Texture> silhouette;
+    Texture::Filler refill;  // a page released with its scene: what loads it again
   };
   /// A texture of `surface`'s pixels, readable by the render module on the software renderer.
   std::unique_ptr<Texture> MakeTexture(SDL_Surface* surface);
@@ -72,10 +77,11 @@ class SpriteAtlases {
   /// keeps its pixels in memory (no decoded copy on the side); false with `error`.
   bool FillTexture(Texture& texture, const AtlasPixels& pixels, std::string* error);
   /// The page of an atlas whose description names a pixels file: from that file (inflated now, or
-  /// when the page is first drawn if `whenDrawn`), or from `picture` when the file cannot be read
-  /// (with the reason in `warnings`).
+  /// when the page is first drawn if `whenDrawn`, and again after each scene change if `withScene`),
+  /// or from `picture` when the file cannot be read (with the reason in `warnings`).
   const Texture* LoadPage(const std::filesystem::path& picture, const std::filesystem::path& pixelsFile,
-                          bool whenDrawn, std::vector<std::string>& warnings, std::string* error);
+                          bool whenDrawn, bool withScene, std::vector<std::string>& warnings,
+                          std::string* error);
 
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = false;

@@ -23,6 +23,12 @@ void Texture::SetNative(SDL_Texture* native) {
   native_ = native;
 }
 
+void Texture::Release(Filler fill) {
+  SetNative(nullptr);
+  SetSoftwarePixels(nullptr, 0, 0);
+  fill_ = std::move(fill);
+}
+
 Texture::~Texture() {
   if (native_) SDL_DestroyTexture(native_);
 }

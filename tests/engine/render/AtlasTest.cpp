@@ -231,3 +231,38 @@ TEST_F(BrokenAtlas, APageFoundDamagedWhenFirstDrawnDrawsNothing) {
   EXPECT_EQ(cut->texture->Native(), nullptr);
   EXPECT_EQ(Probe({0, 0}), kBlue);  // the background
 }
+
+TEST_F(BrokenAtlas, AScenePageLetsGoWhenTheSceneEndsAndComesBackWhenDrawn) {
+  WriteBytes(dir / "menu.pixels", PixelsFile(80, 16, [](int, int) -> SDL_Color { return {0, 255, 0, 255}; }));
+  fs::copy_file(dir / "page.png", dir / "menu.png", fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(Load("menu.json", R"({"texture": "menu.png", "pixels": "menu.pixels", "loadWhenDrawn": true,
+      "releasedWithScene": true, "pixelsPerUnit": 16, "sprites": {"menu": {"rect": [0, 0, 16, 16]}}})"));
+  EXPECT_FALSE(Load("badscene.json", R"({"texture": "menu.png", "releasedWithScene": 1, "sprites": {}})"));
+  const nw::Texture* page = renderer->FindSprite("menu")->texture;
+  const nw::Texture* kept = renderer->FindSprite("red")->texture;  // an atlas loaded at start
+  fs::create_directories(TestAssets() / "scenes");
+  WriteText(TestAssets() / "scenes" / "Empty.json", R"({"objects": []})");
+  ASSERT_TRUE(engine->Scenes().LoadNow("Empty"));
+  MakeCamera();
+  MakeSprite("menu", {0, 0, 0});
+  engine->Frame(1.0 / 60);
+  EXPECT_TRUE(page->Filled());
+  EXPECT_EQ(Probe({0, 0}), kGreen);
+
+  ASSERT_TRUE(engine->Scenes().LoadNow("Empty"));  // the same scene again keeps its pages
+  engine->Frame(1.0 / 60);
+  EXPECT_TRUE(page->Filled());
+
+  // Another scene: the page goes before the scene's first frame draws; what it draws comes back.
+  WriteText(TestAssets() / "scenes" / "Other.json", R"({"objects": []})");
+  ASSERT_TRUE(engine->Scenes().LoadNow("Other"));
+  engine->Frame(1.0 / 60);
+  EXPECT_FALSE(page->Filled());
+  EXPECT_TRUE(kept->Filled());
+  ASSERT_TRUE(engine->Scenes().LoadNow("Empty"));
+  MakeCamera();
+  MakeSprite("menu", {0, 0, 0});
+  engine->Frame(1.0 / 60);
+  EXPECT_TRUE(page->Filled());
+  EXPECT_EQ(Probe({0, 0}), kGreen);
+}

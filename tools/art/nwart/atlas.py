@@ -28,45 +28,57 @@ def save_pixels(array, path):
 
 
 # Sprites split off an atlas onto pages of their own, which the game loads the first time it draws one
-# of their sprites: (atlas, name pattern, page name from the pattern's group). Most runs never show most
-# of them, and none is in the middle of play: a run draws its own hero's frames and shadows only, its
-# stage's backdrop (stage 0's, the home screen's, stays on the atlas's own page), and one language.
+# of their sprites: (atlas, name pattern, page name from the sprite's page and the pattern's group).
+# Most runs never show most of them, and none is in the middle of play: a run draws its own hero's
+# frames and shadows only, its stage's backdrop (stage 0's, the home screen's, stays on the atlas's own
+# page), and one language. A sprite's page is its atlas's unless its extra["page"] names another (the
+# ui's menu pictures, see content/art/ui/pages.json); such pages are also let go when a scene ends.
 PAGES = (
-    ("heroes", re.compile(r"^(hero\d+)_"), "heroes_{}"),
-    ("backdrops", re.compile(r"^(stage[1-9]\d*)_"), "backdrops_{}"),
-    ("ui", re.compile(r"_(en|cn)$"), "ui_{}"),
+    ("heroes", re.compile(r"^(hero\d+)_"), "heroes_{group}"),
+    ("backdrops", re.compile(r"^(stage[1-9]\d*)_"), "backdrops_{group}"),
+    ("ui", re.compile(r"_(en|cn)$"), "{page}_{group}"),
 )
 
 
 def pages(sprite_set):
-    """The pages of an atlas: [(page name, [sprites], loaded when drawn)], the atlas's own page first."""
+    """The pages of an atlas: [(page name, [sprites], loaded when drawn, let go with the scene)], the
+    atlas's own page first."""
     split = {}
+    with_scene = set()
     own = []
     for s in sprite_set:
-        for atlas, pattern, page in PAGES:
+        page = s.extra.get("page", sprite_set.atlas)
+        scene_page = page != sprite_set.atlas
+        for atlas, pattern, template in PAGES:
             m = pattern.search(s.name) if atlas == sprite_set.atlas else None
             if m:
-                split.setdefault(page.format(m.group(1)), []).append(s)
+                page = template.format(page=page, group=m.group(1))
                 break
-        else:
+        if page == sprite_set.atlas:
             own.append(s)
+        else:
+            split.setdefault(page, []).append(s)
+            if scene_page:
+                with_scene.add(page)
     if not own:
         raise ValueError("atlas %s keeps no sprite on its own page" % sprite_set.atlas)
-    return [(sprite_set.atlas, own, False)] + [(name, split[name], True) for name in sorted(split)]
+    return [(sprite_set.atlas, own, False, False)] + [
+        (name, split[name], True, name in with_scene) for name in sorted(split)
+    ]
 
 
 def write_pages(sprite_set, folder):
     """Packs and writes each page of one atlas; returns the page names."""
     names = []
-    for name, sprites, when_drawn in pages(sprite_set):
+    for name, sprites, when_drawn, with_scene in pages(sprite_set):
         page = SpriteSet(name)
         page.extend(sprites)
-        write(page, folder, when_drawn)
+        write(page, folder, when_drawn, with_scene)
         names.append(name)
     return names
 
 
-def write(sprite_set, folder, when_drawn=False):
+def write(sprite_set, folder, when_drawn=False, with_scene=False):
     """Packs and writes one atlas page; returns {name: rect}."""
     tex, rects = packer.pack(sprite_set.sprites)
     base = sprite_set.atlas
@@ -86,7 +98,7 @@ def write(sprite_set, folder, when_drawn=False):
     head = '{"texture": %s, "pixels": %s, %s"pixelsPerUnit": %d, "sprites": {\n' % (
         json.dumps(base + ".png"),
         json.dumps(base + ".pixels"),
-        '"loadWhenDrawn": true, ' if when_drawn else "",
+        ('"loadWhenDrawn": true, ' if when_drawn else "") + ('"releasedWithScene": true, ' if with_scene else ""),
         default_ppu,
     )
     text = head + ",\n".join(lines) + "\n}}\n"

@@ -24,7 +24,17 @@ def draw_all(content):
     sets["enemies"].extend(enemies.build(content))
     sets["ui"].extend(portraits)
     sets["ui"].extend(ui.build(content, sets))
+    menu_pages(sets["ui"], content)
     return sets
+
+
+def menu_pages(ui_set, content):
+    """Puts the ui pictures content/art/ui/pages.json lists as the menus' on the ui_menu pages."""
+    with open(os.path.join(content, "ui", "pages.json"), encoding="utf-8") as f:
+        menu = json.load(f)["menu"]
+    for s in ui_set:
+        if any(s.name.startswith(m[:-1]) if m.endswith("*") else s.name == m for m in menu):
+            s.extra["page"] = "ui_menu"
 
 
 def write_all(sets, out_dir):

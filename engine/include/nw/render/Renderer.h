@@ -246,6 +246,7 @@ class Renderer : public Module {
   bool autoDraw_ = true;
   Vec2 windowedSize_;
   std::unique_ptr<SpriteAtlases> atlases_;
+  std::string pagesScene_;  // the scene whose pages are loaded (others let go at a scene change)
   std::unique_ptr<TextRenderer> text_;
   SlotAllocator drawSlots_;                      // one per registered sprite renderer
   std::vector<Handle<SpriteRenderer>> sprites_;  // by draw slot index; empty while free

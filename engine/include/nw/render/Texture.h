@@ -56,6 +56,9 @@ class Texture {
   }
   /// Takes ownership of `native` in place of the one it had (filling a texture made empty).
   void SetNative(SDL_Texture* native);
+  /// Lets the pixels go, and the SDL texture with them, until the texture is drawn again and `fill`
+  /// fills it anew.
+  void Release(Filler fill);
 
  private:
   void Fill() const {
