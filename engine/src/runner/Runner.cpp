@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -16,6 +17,9 @@
 #include "runner/EngineModules.h"
 #include "runner/Screenshots.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -207,6 +211,12 @@ int RunGame(int argc, char** argv, const GameHooks& hooks) {
     std::cerr << "RunGame: GameHooks::identity needs a name and a data folder\n";
     return 2;
   }
+#if defined(__GLIBC__)
+  // Big buffers (atlas pages, rendered lines, scaled copies) come and go with scenes. After the first
+  // such free glibc would raise its threshold for mapping them and carve later ones from the heap,
+  // where they fragment it and stay resident; a fixed threshold maps them and returns them whole.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   auto loop = std::make_unique<RunLoop>();
   RunOptions& opts = loop->opts;
   std::string message;
