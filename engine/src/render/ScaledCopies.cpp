@@ -16,14 +16,20 @@ ScaledCopy::ScaledCopy(const Texture& texture, const SDL_Rect& src, int dstW, bo
       rows_(static_cast<size_t>(src.h)) {}
 
 void ScaledCopy::Prepare(int row) {
+  Rows& r = rows_[static_cast<size_t>(row)];
+  r.begin = static_cast<int>(runs_.size());
+  r.count = 0;
+  // A page that could not be loaded again draws nothing, and the row is tried again next time.
+  const auto* pixels = static_cast<const Uint8*>(texture_->SoftwarePixels());
+  if (!pixels) {
+    r.begin = -1;
+    return;
+  }
   // The source pixel of each destination column as SDL's nearest scaling picks it.
   const NearestStep step(src_.w, dstW_);
   const auto* in =
-      reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(texture_->SoftwarePixels()) +
-                                      static_cast<size_t>(src_.y + row) * texture_->SoftwarePitch());
+      reinterpret_cast<const Uint32*>(pixels + static_cast<size_t>(src_.y + row) * texture_->SoftwarePitch());
   Uint32* out = pixels_.get() + static_cast<size_t>(row) * count_;
-  Rows& r = rows_[static_cast<size_t>(row)];
-  r.begin = static_cast<int>(runs_.size());
   int start = -1;
   bool opaque = false;
   auto close = [&](int end) {
@@ -77,7 +83,7 @@ const Uint32* ScaledCopy::TintedRow(int row, Uint32 modulation) {
       out[c] = (a << 24) | (red << 16) | (green << 8) | blue;
     }
   }
-  r.tinted = true;
+  r.tinted = r.begin >= 0;  // a row not made yet is tinted once it is
   r.modulation = modulation;
   return out;
 }

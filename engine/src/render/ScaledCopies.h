@@ -6,6 +6,7 @@
 // copies of pictures that never change (atlas pages) are kept, within a budget of pixels.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -39,8 +40,8 @@ class ScaledCopy {
   const Run* RowRuns(int row, int& n) {
     Rows& r = rows_[static_cast<size_t>(row)];
     if (r.begin < 0) Prepare(row);
-    n = r.count;
-    return runs_.data() + r.begin;
+    n = r.begin < 0 ? 0 : r.count;
+    return runs_.data() + std::max(r.begin, 0);
   }
 
   /// Row `row` as a tint of `modulation` (r, g, b, a from the high byte down) makes it before it is mixed
