@@ -185,8 +185,9 @@ TEST_F(Pickups, OnlyAnAlivePickupTakesTheHerosTouchAndOnlyOnce) {
   coin->OnEnterAnimationState(nullptr, Actor::ANIMATION_STATE_ALIVE);
   EXPECT_EQ(StateOf(coin), Actor::STATE_DEAD) << "a dead pickup does not come back";
   EXPECT_EQ(counter->Score(), 1);
+  const nw::Handle<nw::GameObject> coinObject(&coin->Object());
   Step();
-  EXPECT_TRUE(coin->IsDestroyed()) << "without an animator it goes at once";
+  EXPECT_FALSE(coinObject) << "without an animator it goes at once";
 }
 
 TEST_F(Pickups, AHeroStandingWhereAPickupAppearsTakesItAsItComesAlive) {
@@ -244,17 +245,21 @@ TEST_F(Pickups, AShadowKillerTakenOnItsHopRemovesTheNewestShadowAndOneThatLandsR
   EXPECT_TRUE(shadows[2]->IsDying()) << "the newest";
   EXPECT_FALSE(shadows[0]->IsDying());
   EXPECT_FALSE(shadows[1]->IsDying());
+  EXPECT_NEAR(killer->Object().Position().x, x, 1e-4f) << "taken where it was";
+  const nw::Handle<nw::GameObject> killerObject(&killer->Object());
   Wait(1);
-  EXPECT_NEAR(killer->Object().Position().x, x, 1e-4f) << "the hop stopped";
+  EXPECT_FALSE(killerObject) << "gone, its hop with it";
 
   Killer* lander = Make<Killer>(ActorType::PICKUP_SHADOW_KILLER, 1, true, {-1.0f, 0.2f, 0});
   EXPECT_EQ(lander->Object().LocalScale().x, 1);
   Wait(13.4f);
   EXPECT_EQ(StateOf(lander), Actor::STATE_ALIVE);
-  Wait(0.2f);
-  EXPECT_FALSE(lander->IsKilledByHero());
-  EXPECT_EQ(trace.Count(ShadowKillerPickup::EVENT_DEAD), 3u);
   EXPECT_NEAR(lander->Object().Position().x, 1.0f, 1e-4f) << "it landed mirrored";
+  const nw::Handle<nw::GameObject> landerObject(&lander->Object());
+  Wait(0.2f);
+  EXPECT_FALSE(landerObject) << "its time ran out";
+  EXPECT_EQ(trace.Count(ShadowKillerPickup::EVENT_DEAD), 3u);
+  EXPECT_EQ(counter->RunRecord().ShadowKiller, 2) << "not taken";
   EXPECT_EQ(counter->ShadowCount(), 2);
   EXPECT_EQ(counter->ShadowKills(), 1);
 }
@@ -267,11 +272,11 @@ TEST_F(Pickups, APortalCountsUntilItsTenSecondsAreUpThenClosesUntaken) {
   EXPECT_TRUE(late->IsKilledByHero());
   EXPECT_EQ(counter->Score(), 7);
   EXPECT_EQ(StateOf(kept), Actor::STATE_ALIVE);
+  const nw::Handle<nw::GameObject> keptObject(&kept->Object());
   Wait(0.2f);
-  EXPECT_EQ(StateOf(kept), Actor::STATE_DEAD);
-  EXPECT_FALSE(kept->IsKilledByHero());
+  EXPECT_FALSE(keptObject) << "closed and gone";
   EXPECT_EQ(trace.Count(PortalActor::EVENT_DEAD), 2u);
-  EXPECT_EQ(counter->Score(), 7);
+  EXPECT_EQ(counter->Score(), 7) << "closed untaken";
 }
 
 TEST_F(Pickups, APowerUpTurnsTheHeroIntoItsSkinWithASecondLifeAndFallenBonusesSettle) {
