@@ -621,8 +621,12 @@ void Renderer::DrawSpriteSliced(const Sprite& sprite, Rect dst, Color tint, Spri
   }
   const float sx[4] = {s.x, s.x + b.left, s.x + s.w - b.right, s.x + s.w};
   const float sy[4] = {s.y, s.y + b.top, s.y + s.h - b.bottom, s.y + s.h};
-  const float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
-  const float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+  // Whole-pixel edges: pieces placed at fractions would each be truncated on their own and leave a
+  // one-pixel seam between them.
+  const float dx[4] = {std::round(dst.x), std::round(dst.x + dl), std::round(dst.x + dst.w - dr),
+                       std::round(dst.x + dst.w)};
+  const float dy[4] = {std::round(dst.y), std::round(dst.y + dt), std::round(dst.y + dst.h - db),
+                       std::round(dst.y + dst.h)};
   Tint(sprite.texture->Native(), tint);
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {

@@ -113,3 +113,19 @@ TEST_F(RenderTest, PrimitivesAndClipping) {
   EXPECT_EQ(s.At(950, 425), kGreen);
   EXPECT_EQ(s.At(901, 401), kGreen);
 }
+
+TEST_F(RenderTest, ASlicedSpriteAtFractionsOfAPixelLeavesNoSeamBetweenItsPieces) {
+  MakeCamera();
+  const nw::Sprite* white = renderer->FindSprite("white");
+  // Scaled borders and a rectangle at fractions, as a panel inside a scaled canvas is drawn.
+  const nw::Rect panel{290.4f, 170.6f, 555.3f, 295.7f};
+  const auto id = renderer->AddOverlayPass([&](nw::Renderer& r) {
+    r.DrawSpriteSliced(*white, panel, {1, 1, 1, 1}, nw::SpriteBorder{5, 5, 5, 5}, 7.3f);
+  });
+  const nw::Image s = renderer->CaptureScreen();
+  renderer->RemoveOverlayPass(id);
+  int holes = 0;
+  for (int y = 172; y < 465; ++y)
+    for (int x = 292; x < 844; ++x) holes += s.At(x, y) == kWhite ? 0 : 1;
+  EXPECT_EQ(holes, 0);
+}
