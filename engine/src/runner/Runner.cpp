@@ -94,12 +94,14 @@ class ScreenshotTaker {
 };
 
 /// Paces a windowed run: the target frame rate on absolute deadlines (sleeps of any length, so 60 means
-/// 60.0); a few frames a second while the window is unfocused, or the game is paused and no input has
-/// come for a moment; nothing drawn while the window is minimised or hidden. Any input wakes it at once.
+/// 60.0); a few frames a second while the window is unfocused (two) or the game is paused (five) and no
+/// input has come for a moment; nothing drawn while the window is minimised or hidden. Any input wakes it at
+/// once.
 class FramePacer {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr double kIdleRate = 5;        // frames a second, unfocused or paused and quiet
+  static constexpr double kIdleRate = 5;        // frames a second, paused and quiet
+  static constexpr double kUnfocusedRate = 2;   // frames a second, unfocused and quiet (nobody watches)
   static constexpr double kHiddenRate = 4;      // minimised: events and the game's clock only
   static constexpr double kQuietSeconds = 0.5;  // with no input this long a pause is still
 
@@ -115,11 +117,15 @@ class FramePacer {
     const bool hidden = flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);
     const Clock::time_point now = Clock::now();
     const bool quiet = std::chrono::duration<double>(now - lastInput_).count() >= kQuietSeconds;
-    const bool idle =
-        hidden || (quiet && (!(flags & SDL_WINDOW_INPUT_FOCUS) || engine.GetTime().TimeScale() == 0));
+    const bool unfocused = quiet && !(flags & SDL_WINDOW_INPUT_FOCUS);
+    const bool idle = hidden || unfocused || (quiet && engine.GetTime().TimeScale() == 0);
     renderer_.SetAutoDraw(!hidden);
     const int fps = engine.GetTime().TargetFrameRate();
-    const double rate = hidden ? kHiddenRate : idle ? kIdleRate : fps > 0 ? fps : 0;
+    const double rate = hidden      ? kHiddenRate
+                        : unfocused ? kUnfocusedRate
+                        : idle      ? kIdleRate
+                        : fps > 0   ? fps
+                                    : 0;
     if (rate <= 0) {
       next_ = now;
       return;
