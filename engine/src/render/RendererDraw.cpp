@@ -20,6 +20,15 @@ namespace nw {
 
 namespace {
 
+// SDL's blend of a premultiplied source colour over a target pixel (ARGB8888), integer for integer.
+inline Uint32 OverPremultiplied(Uint32 srcR, Uint32 srcG, Uint32 srcB, Uint32 srcA, Uint32 d) {
+  const Uint32 dstR = srcR + ((255 - srcA) * ((d >> 16) & 0xFF)) / 255;
+  const Uint32 dstG = srcG + ((255 - srcA) * ((d >> 8) & 0xFF)) / 255;
+  const Uint32 dstB = srcB + ((255 - srcA) * (d & 0xFF)) / 255;
+  const Uint32 dstA = srcA + ((255 - srcA) * (d >> 24)) / 255;
+  return (dstA << 24) | (dstR << 16) | (dstG << 8) | dstB;
+}
+
 Uint8 Channel(float v) {
   return static_cast<Uint8>(Clamp01(v) * 255 + 0.5f);
 }
@@ -200,12 +209,7 @@ void BlendKeptTintedRows(SDL_Surface& target, const WorldPass& world, ScaledCopy
           o = p;
           continue;
         }
-        const Uint32 d = o;
-        const Uint32 dstR = ((p >> 16) & 0xFF) + ((255 - srcA) * ((d >> 16) & 0xFF)) / 255;
-        const Uint32 dstG = ((p >> 8) & 0xFF) + ((255 - srcA) * ((d >> 8) & 0xFF)) / 255;
-        const Uint32 dstB = (p & 0xFF) + ((255 - srcA) * (d & 0xFF)) / 255;
-        const Uint32 dstA = srcA + ((255 - srcA) * (d >> 24)) / 255;
-        o = (dstA << 24) | (dstR << 16) | (dstG << 8) | dstB;
+        o = OverPremultiplied((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, srcA, o);
       }
     }
   }
@@ -261,12 +265,7 @@ struct BlendScaledPixels : CopiesOpaque {
       srcR = (srcR * srcA) / 255;
       srcG = (srcG * srcA) / 255;
       srcB = (srcB * srcA) / 255;
-      const Uint32 d = out[c];
-      const Uint32 dstR = srcR + ((255 - srcA) * ((d >> 16) & 0xFF)) / 255;
-      const Uint32 dstG = srcG + ((255 - srcA) * ((d >> 8) & 0xFF)) / 255;
-      const Uint32 dstB = srcB + ((255 - srcA) * (d & 0xFF)) / 255;
-      const Uint32 dstA = srcA + ((255 - srcA) * (d >> 24)) / 255;
-      out[c] = (dstA << 24) | (dstR << 16) | (dstG << 8) | dstB;
+      out[c] = OverPremultiplied(srcR, srcG, srcB, srcA, out[c]);
     }
   }
 };
@@ -287,12 +286,7 @@ struct BlendModulatedPixels {
         srcG = (srcG * srcA) / 255;
         srcB = (srcB * srcA) / 255;
       }
-      const Uint32 d = out[c];
-      const Uint32 dstR = srcR + ((255 - srcA) * ((d >> 16) & 0xFF)) / 255;
-      const Uint32 dstG = srcG + ((255 - srcA) * ((d >> 8) & 0xFF)) / 255;
-      const Uint32 dstB = srcB + ((255 - srcA) * (d & 0xFF)) / 255;
-      const Uint32 dstA = srcA + ((255 - srcA) * (d >> 24)) / 255;
-      out[c] = (dstA << 24) | (dstR << 16) | (dstG << 8) | dstB;
+      out[c] = OverPremultiplied(srcR, srcG, srcB, srcA, out[c]);
     }
   }
   Uint32 Modulation() const { return (r << 24) | (g << 16) | (b << 8) | a; }
