@@ -221,6 +221,7 @@ void ReplayDriver::FixedStep(nw::Engine&, float) {
   if (!pad) return;  // between a run's scene going and the next one's coming
   const Recording::State state = currentState();
   if (!_playing) {
+    if (_live->steps.size() >= _stepLimit) return;  // full: it ends at the state it reached
     const GamePad::PadInput input = pad->StepInput();
     _live->steps.push_back({input.move, input.jump, _framesSinceStep});
     _framesSinceStep = 0;

@@ -67,6 +67,9 @@ class ReplayDriver : public nw::Module, public ReplayRun {
   void PlayOnStart(Recording recording) { _startPending = std::move(recording); }
   /// Called when a playback ends; without one the game goes home.
   void SetEndListener(EndListener listener) { _onEnd = std::move(listener); }
+  /// Steps a live recording holds at most: the reader's limit (lower in tests). A longer run is
+  /// recorded up to it, so what is saved can always be read back and played.
+  void SetStepLimit(uint32_t steps) { _stepLimit = steps; }
   /// The digest of the game's content, as recordings store it.
   uint64_t ContentHash() const { return _contentHash; }
   const std::string& Version() const { return _version; }
@@ -107,6 +110,7 @@ class ReplayDriver : public nw::Module, public ReplayRun {
   std::optional<Recording> _startPending;
   uint64_t _index = 0;
   uint32_t _framesSinceStep = 0;  // frames begun since the last step of the run
+  uint32_t _stepLimit = Recording::MAX_STEPS;
   EndListener _onEnd;
   nw::LifeToken _life;
 };

@@ -176,6 +176,27 @@ TEST_F(ReplayRun, APlaybackRepeatsEveryStepOfTheRecordedRun) {
   EXPECT_EQ(outcome->state, rec.final);
 }
 
+// A run longer than a recording may hold is recorded up to the limit and plays back as far.
+TEST_F(ReplayRun, ARunLongerThanARecordingHoldsIsRecordedUpToTheLimitAndPlaysBack) {
+  Start(1, 1, Script());
+  driver->SetStepLimit(500);
+  nightwick::ReplayService& replay = nightwick::ReplayService::Instance();
+  for (int f = 0; f < 20 && !replay.IsRecording(); ++f) Frame();
+  ASSERT_TRUE(replay.IsRecording());
+  replay.SetUnlimitedLength();
+  for (int f = 0; f < 5000 && log->states.size() < 1500; ++f) Frame();
+  ASSERT_GE(log->states.size(), 1500u) << "the run went on past the limit";
+  replay.StopRecord();
+  ASSERT_NE(Recorder().Kept(), nullptr);
+  const Recording rec = *Recorder().Kept();
+  EXPECT_EQ(rec.steps.size(), 500u);
+  EXPECT_EQ(rec.final, log->states[499]);
+  const auto outcome = Play(rec);
+  ASSERT_TRUE(outcome);
+  EXPECT_TRUE(outcome->matched) << outcome->message;
+  EXPECT_EQ(outcome->steps, 500u);
+}
+
 // A window that could not keep up ran several steps in some frames, and frame work (routines, animators)
 // then came after the last of them; the playback runs its frames the same way, at any pace.
 TEST_F(ReplayRun, ARunRecordedInSlowFramesPlaysBackTheSameInEvenOnes) {
