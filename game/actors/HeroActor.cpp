@@ -188,6 +188,8 @@ void HeroActor::OnEnterDeadState() {
   if (nw::Animator* anim = _bodyAnimator.Get()) {
     // Game time stops while the hero is dead; the death still plays out.
     anim->SetUpdateMode(nw::AnimatorUpdateMode::UnscaledTime);
+    // A double jump asked for in the same step would spin out of the death and never reach its end.
+    anim->ResetTrigger(TRIGGER_DOUBLE_JUMP);
     anim->SetTrigger(TRIGGER_DEAD);
   }
   playSound(SoundEnum::GAMEPLAY_HERO_DIE_05);

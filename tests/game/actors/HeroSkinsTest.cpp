@@ -257,6 +257,18 @@ TEST_F(HeroTemplate, BornAnimationBringsTheHeroToLifeAndDeathPlaysWhileTimeStand
                                              HeroActor::EVENT_REVIVE_DONE}));
 }
 
+TEST_F(HeroTemplate, ADoubleJumpInTheStepOfDeathDoesNotCutTheDeathShort) {
+  // A jump pressed in the air and a touch that kills, in one step: the spin the jump asked for must not
+  // replace the death, or the run would stand frozen with a dead hero and no offer or result.
+  ASSERT_NE(hero, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return hero->IsAlive(); }));
+  hero->_bodyAnimator->SetTrigger(HeroActor::TRIGGER_DOUBLE_JUMP);
+  hero->Dead();
+  Time().SetTimeScale(0);
+  EXPECT_TRUE(StepUntil([&] { return trace.Count(HeroActor::EVENT_DEAD_DONE) == 1; }));
+  EXPECT_EQ(hero->_bodyAnimator->GetCurrentStateInfo().name, "DeadDone");
+}
+
 TEST_F(HeroTemplate, ASkinWithoutAControllerLeavesTheHeroInBorn) {
   ASSERT_NE(hero, nullptr);
   SpriteManager::Instance(World())->_DefaultHeroId = 99;  // hero 0 has no skin now
