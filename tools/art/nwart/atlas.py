@@ -28,15 +28,18 @@ def save_pixels(array, path):
 
 
 # Sprites split off an atlas onto pages of their own, which the game loads the first time it draws one
-# of their sprites: (atlas, name pattern, page name from the sprite's page and the pattern's group).
-# Most runs never show most of them, and none is in the middle of play: a run draws its own hero's
-# frames and shadows only, its stage's backdrop (stage 0's, the home screen's, stays on the atlas's own
-# page), and one language. A sprite's page is its atlas's unless its extra["page"] names another (the
-# ui's menu pictures, see content/art/ui/pages.json); such pages are also let go when a scene ends.
+# of their sprites: (atlas, name pattern, page name from the sprite's page and the pattern's group,
+# let go when a scene ends). Most runs never show most of them, and none is in the middle of play: a
+# run draws its own hero's frames and shadows only, its stage's backdrop (stage 0's, the home screen's,
+# stays on the atlas's own page), and one language. A sprite's page is its atlas's unless its
+# extra["page"] names another (the ui's menu pictures, see content/art/ui/pages.json). The menus'
+# pages, the heroes' and the stages' backdrops are let go when a scene ends, and the next scene loads
+# again only those it draws: a session that has seen every skin in the shop and every stage does not
+# keep them all for good. The language's page stays, as every scene draws it.
 PAGES = (
-    ("heroes", re.compile(r"^(hero\d+)_"), "heroes_{group}"),
-    ("backdrops", re.compile(r"^(stage[1-9]\d*)_"), "backdrops_{group}"),
-    ("ui", re.compile(r"_(en|cn)$"), "{page}_{group}"),
+    ("heroes", re.compile(r"^(hero\d+)_"), "heroes_{group}", True),
+    ("backdrops", re.compile(r"^(stage[1-9]\d*)_"), "backdrops_{group}", True),
+    ("ui", re.compile(r"_(en|cn)$"), "{page}_{group}", False),
 )
 
 
@@ -49,10 +52,11 @@ def pages(sprite_set):
     for s in sprite_set:
         page = s.extra.get("page", sprite_set.atlas)
         scene_page = page != sprite_set.atlas
-        for atlas, pattern, template in PAGES:
+        for atlas, pattern, template, with_its_scene in PAGES:
             m = pattern.search(s.name) if atlas == sprite_set.atlas else None
             if m:
                 page = template.format(page=page, group=m.group(1))
+                scene_page = scene_page or with_its_scene
                 break
         if page == sprite_set.atlas:
             own.append(s)

@@ -185,8 +185,9 @@ class OutputTest(unittest.TestCase):
                 self.assertEqual(desc["pixels"], page + ".pixels")
                 # an atlas's own page loads at start; the split-off ones when first drawn
                 self.assertEqual(desc.get("loadWhenDrawn", False), page not in build.ATLAS_NAMES, page)
-                # the menus' pages also go when a scene ends
-                self.assertEqual(desc.get("releasedWithScene", False), page.startswith("ui_menu"), page)
+                # the menus', heroes' and stages' pages also go when a scene ends; the language's stays
+                self.assertEqual(desc.get("releasedWithScene", False),
+                                 page.startswith(("ui_menu", "heroes_", "backdrops_")), page)
                 for sprite in desc["sprites"]:
                     page_of[sprite] = page
         self.assertEqual(page_of["hero03_run_影子_02"], "heroes_hero03")  # a shadow draws its hero's page
