@@ -1,7 +1,8 @@
 /* Counts the frames a program presents, for tools/bench/side_by_side.
  *
- * Preloaded into the measured program (LD_PRELOAD): every SDL_RenderPresent, SDL_GL_SwapWindow and
- * SDL_UpdateWindowSurface the program calls is passed on to SDL and counted in a small shared file
+ * Preloaded into the measured program (LD_PRELOAD): every SDL_RenderPresent, SDL_GL_SwapWindow,
+ * SDL_UpdateWindowSurface and SDL_UpdateWindowSurfaceRects the program calls is passed on to SDL and
+ * counted in a small shared file
  * (NW_PRESENT_COUNTER names it), which the measuring script reads while the program runs. The same
  * counter goes into both games, so their frames are counted alike. */
 #define _GNU_SOURCE
@@ -61,6 +62,14 @@ int SDL_UpdateWindowSurface(void* window) {
   static int (*real)(void*);
   if (!real) real = (int (*)(void*))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
   const int result = real(window);
+  Count();
+  return result;
+}
+
+int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count) {
+  static int (*real)(void*, const void*, int);
+  if (!real) real = (int (*)(void*, const void*, int))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+  const int result = real(window, rects, count);
   Count();
   return result;
 }

@@ -41,6 +41,26 @@ void DirtyRegion::Mark(const SDL_Rect& rect) {
     }
 }
 
+void DirtyRegion::Mark(const DirtyRegion& other) {
+  if (other.tiles_.size() != tiles_.size()) {
+    MarkAll();
+    return;
+  }
+  for (size_t i = 0; i < tiles_.size(); ++i)
+    if (other.tiles_[i] && !tiles_[i]) {
+      tiles_[i] = 1;
+      ++marked_;
+      rectsDone_ = false;
+    }
+}
+
+void DirtyRegion::MarkAll() {
+  if (marked_ == TileCount()) return;
+  std::fill(tiles_.begin(), tiles_.end(), uint8_t{1});
+  marked_ = TileCount();
+  rectsDone_ = false;
+}
+
 bool DirtyRegion::AnyMarked(const SDL_Rect& rect) const {
   int x0, y0, x1, y1;
   if (!Span(rect, x0, y0, x1, y1)) return false;

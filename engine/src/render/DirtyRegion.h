@@ -16,6 +16,10 @@ class DirtyRegion {
   void Reset(int width, int height);
   /// Every tile `rect` touches must be redrawn (`rect` may reach past the screen).
   void Mark(const SDL_Rect& rect);
+  /// Every tile `other` marks (a region over the same screen).
+  void Mark(const DirtyRegion& other);
+  /// Every tile.
+  void MarkAll();
   /// Whether any tile `rect` touches is marked.
   bool AnyMarked(const SDL_Rect& rect) const;
   /// How many tiles are marked, and how many there are.

@@ -93,25 +93,9 @@ Renderer::Renderer(Engine& engine, RendererConfig config) : engine_(engine), con
         if (!shown) shown = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!shown) Log::Error("Renderer: cannot create a renderer ({0})", SDL_GetError());
         if (shown && IsSoftware(shown)) {
-          // The frame is drawn into a surface over the pixels of a streaming texture of the window's
-          // renderer, as offscreen, and shown without another copy.
+          // The frame is drawn into a surface over the pixels it is shown from, as offscreen (PlaceFrame).
           presenter_ = shown;
-          // Where the window's pixels lie as the frame's (X11's 24-bit windows: RGB888, the frame's
-          // pixels with the alpha byte unused), the texture takes the window's format, so showing it
-          // copies rows instead of converting every pixel.
-          const Uint32 windowFormat = SDL_GetWindowPixelFormat(window_);
-          const Uint32 shownFormat = windowFormat == SDL_PIXELFORMAT_RGB888
-                                         ? windowFormat
-                                         : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-          shown_ = SDL_CreateTexture(presenter_, shownFormat, SDL_TEXTUREACCESS_STREAMING,
-                                     config_.screenWidth, config_.screenHeight);
-          void* pixels = nullptr;
-          int pitch = 0;
-          if (shown_ && SDL_LockTexture(shown_, nullptr, &pixels, &pitch) == 0) {
-            SDL_UnlockTexture(shown_);
-            surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, config_.screenWidth, config_.screenHeight,
-                                                          32, pitch, SDL_PIXELFORMAT_ARGB8888);
-          }
+          PlaceFrame();
           if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
           if (!renderer_)
             Log::Error("Renderer: cannot create the window's drawing surface ({0})", SDL_GetError());
@@ -137,6 +121,12 @@ Renderer::Renderer(Engine& engine, RendererConfig config) : engine_(engine), con
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   atlases_->SetRenderer(renderer_, renderer_ && surface_);
   text_ = std::make_unique<TextRenderer>(renderer_);
+  if (surface_) {
+    world_->drawnOver.Reset(surface_->w, surface_->h);
+    world_->changed.Reset(surface_->w, surface_->h);
+    world_->changed.MarkAll();
+    text_->SetDrawnListener([this](Rect r) { MarkDrawn(r); });
+  }
   if (config_.loadAtlases) {
     const fs::path folder = engine_.GetContent().AssetDir() / "atlases";
     std::error_code ec;
@@ -277,7 +267,64 @@ void Renderer::RemoveOverlayPass(OverlayId id) {
 
 // ---- Frames ----
 
+void Renderer::PlaceFrame() {
+  // A window whose pixels are the screen's, in a format whose bytes are the frame's (X11's 24-bit
+  // windows are RGB888: ARGB8888 with the alpha byte unused), is drawn into straight and shown by
+  // updating what changed: no copy into it, no buffer between. Any other (resized, fullscreen, HiDPI)
+  // is shown through a streaming texture of the window's renderer, which scales and letterboxes it.
+  const int w = config_.screenWidth, h = config_.screenHeight;
+  SDL_Surface* ws = SDL_GetWindowSurface(window_);
+  const bool direct =
+      ws && ws->w == w && ws->h == h &&
+      (ws->format->format == SDL_PIXELFORMAT_RGB888 || ws->format->format == SDL_PIXELFORMAT_ARGB8888) &&
+      (!surface_ || ws->pitch == surface_->pitch);
+  // SDL makes the window's surface anew when the window's size changes, freeing the old one, as soon as
+  // anything asks for it (the window's renderer may, while events are read): the frame follows it. The
+  // new one may lie where the old one did, so the size event alone also moves it (HandleEvent).
+  if (framePlaced_ && surface_ &&
+      (direct ? ws == windowSurface_ && ws->pixels == surface_->pixels : !windowSurface_))
+    return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (direct) {
+    if (shown_) SDL_DestroyTexture(shown_);
+    shown_ = nullptr;
+    windowSurface_ = ws;
+    pixels = ws->pixels;
+    pitch = ws->pitch;
+  } else {
+    windowSurface_ = nullptr;
+    if (!shown_) {
+      // Where the window's pixels lie as the frame's, the texture takes the window's format, so showing
+      // it copies rows instead of converting every pixel.
+      const Uint32 windowFormat = SDL_GetWindowPixelFormat(window_);
+      const Uint32 shownFormat = windowFormat == SDL_PIXELFORMAT_RGB888
+                                     ? windowFormat
+                                     : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+      shown_ = SDL_CreateTexture(presenter_, shownFormat, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
+    if (shown_ && SDL_LockTexture(shown_, nullptr, &pixels, &pitch) == 0) SDL_UnlockTexture(shown_);
+    if (!pixels) {
+      Log::Error("Renderer: cannot create the window's texture ({0})", SDL_GetError());
+      return;
+    }
+  }
+  framePlaced_ = true;
+  if (!surface_) {
+    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    return;
+  }
+  if (surface_->pixels == pixels && surface_->pitch == pitch && !direct) return;
+  // The frame moves: what SDL still has queued goes to the old place, and the new one is drawn whole.
+  if (renderer_) SDL_RenderFlush(renderer_);
+  surface_->pixels = pixels;
+  surface_->pitch = pitch;
+  world_->pictureValid = false;
+  world_->changed.MarkAll();
+}
+
 void Renderer::BeginDraw() {
+  if (presenter_) PlaceFrame();
   if (screen_) SDL_SetRenderTarget(renderer_, screen_);
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -291,6 +338,7 @@ void Renderer::DrawFrame() {
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    MarkDrawn({0, 0, static_cast<float>(config_.screenWidth), static_cast<float>(config_.screenHeight)});
   }
   for (size_t i = 0; i < overlays_.size(); ++i) {
     if (!overlays_[i].pass) continue;
@@ -314,6 +362,22 @@ void Renderer::Render(Engine& engine) {
 
 void Renderer::EndFrame(Engine&) {
   if (!window_ || !renderer_) return;
+  if (windowSurface_) {
+    SDL_RenderFlush(renderer_);
+    DirtyRegion& changed = world_->changed;
+    if (showAll_) changed.MarkAll();
+    showAll_ = false;
+    if (changed.MarkedCount() == 0) return;  // nothing new to show
+    const std::vector<SDL_Rect>& rects = changed.Rects();
+    const bool whole = changed.MarkedCount() == changed.TileCount() || rects.size() > 64;
+    const int failed =
+        whole ? SDL_UpdateWindowSurface(window_)
+              : SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    // A window whose surface went (resized meanwhile) gets a new one before the next frame.
+    if (failed != 0) framePlaced_ = false;
+    changed.Reset(surface_->w, surface_->h);
+    return;
+  }
   if (presenter_) {
     // Bars only where the window's shape differs from the screen's; otherwise the copy covers it all.
     int w = 0, h = 0;
@@ -375,6 +439,9 @@ void Renderer::HandleEvent(const SDL_Event& e) {
         (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
     if (sc == SDL_SCANCODE_F11 || altEnter) SetFullscreen(!fullscreen_);
   } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
+    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+      framePlaced_ = false;
+    if (e.window.event == SDL_WINDOWEVENT_EXPOSED) showAll_ = true;
     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_ &&
         !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
       windowedSize_ = {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)};
@@ -388,6 +455,7 @@ void Renderer::SetFullscreen(bool on) {
     return;
   }
   fullscreen_ = on;
+  framePlaced_ = false;
 }
 
 Letterbox Renderer::CurrentLetterbox() const {

@@ -534,11 +534,28 @@ bool Renderer::ClipsExactly(const DrawCommand& c) const {
   return c.flip != 0 || !inside || ours;
 }
 
+void Renderer::MarkDrawn(Rect r) {
+  if (!surface_ || !(r.w > 0) || !(r.h > 0)) return;
+  WorldPass& pass = *world_;
+  const float most = std::max({std::fabs(r.x), std::fabs(r.y), std::fabs(r.w), std::fabs(r.h)});
+  if (!(most < 1e6f)) {  // beyond any screen, or not a number
+    pass.drawnOver.MarkAll();
+    pass.changed.MarkAll();
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(r.x)) - 1, y0 = static_cast<int>(std::floor(r.y)) - 1;
+  const int x1 = static_cast<int>(std::ceil(r.x + r.w)) + 1, y1 = static_cast<int>(std::ceil(r.y + r.h)) + 1;
+  const SDL_Rect marked{x0, y0, x1 - x0, y1 - y0};
+  pass.drawnOver.Mark(marked);
+  pass.changed.Mark(marked);
+}
+
 void Renderer::FillRect(Rect rect, Color color) {
   if (!renderer_ || rect.w <= 0 || rect.h <= 0) return;
   SetDrawColor(renderer_, color);
   const SDL_FRect r = ToFRect(rect);
   SDL_RenderFillRectF(renderer_, &r);
+  MarkDrawn(rect);
 }
 
 void Renderer::DrawRect(Rect rect, Color color, float thickness) {
@@ -554,11 +571,13 @@ void Renderer::DrawLine(Vec2 a, Vec2 b, Color color) {
   if (!renderer_) return;
   SetDrawColor(renderer_, color);
   SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+  MarkDrawn({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x) + 1, std::fabs(b.y - a.y) + 1});
 }
 
 void Renderer::DrawCircle(Vec2 c, float radius, Color color, bool filled) {
   if (!renderer_ || radius <= 0) return;
   SetDrawColor(renderer_, color);
+  MarkDrawn({c.x - radius, c.y - radius, 2 * radius + 1, 2 * radius + 1});
   if (filled) {
     // One span per pixel row keeps blended edges from overlapping.
     const int top = static_cast<int>(std::floor(c.y - radius)),
@@ -588,6 +607,7 @@ void Renderer::DrawSprite(const Sprite& sprite, Rect dst, Color tint, bool flipX
   Tint(sprite.texture->Native(), tint);
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   Copy(*sprite.texture, src, d, 0, nullptr, flip);
+  MarkDrawn(dst);
 }
 
 void Renderer::DrawSpriteSliced(const Sprite& sprite, Rect dst, Color tint, SpriteBorder border,
@@ -622,6 +642,7 @@ void Renderer::DrawSpriteSliced(const Sprite& sprite, Rect dst, Color tint, Spri
   const float dy[4] = {std::round(dst.y), std::round(dst.y + dt), std::round(dst.y + dst.h - db),
                        std::round(dst.y + dst.h)};
   Tint(sprite.texture->Native(), tint);
+  MarkDrawn(dst);
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       const SDL_Rect src{static_cast<int>(sx[col]), static_cast<int>(sy[row]),
@@ -639,6 +660,7 @@ void Renderer::DrawTexture(const Texture& texture, Rect src, Rect dst, Color tin
   const SDL_FRect d = ToFRect(dst);
   Tint(texture.Native(), tint);
   Copy(texture, s, d, 0, nullptr, 0);
+  MarkDrawn(dst);
 }
 
 Rect Renderer::DrawText(std::string_view utf8, Vec2 anchor, const TextStyle& style) {

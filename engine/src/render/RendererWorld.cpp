@@ -147,10 +147,13 @@ bool Renderer::RedrawChanges() {
   }
   pass.busyFrames = 0;
 
-  // The overlays drew over the last frame: the world picture comes back first.
+  // Where the overlays drew over the last frame the world picture comes back first; elsewhere the frame
+  // still holds it.
   SDL_RenderFlush(renderer_);
-  const SDL_Rect whole{0, 0, surface_->w, surface_->h};
-  CopyPixels(pass.picture, surface_, whole);
+  for (const SDL_Rect& rect : pass.drawnOver.Rects()) CopyPixels(pass.picture, surface_, rect);
+  pass.changed.Mark(pass.drawnOver);
+  pass.changed.Mark(region);
+  pass.drawnOver.Reset(surface_->w, surface_->h);
   if (region.MarkedCount() == 0) return true;
   const std::vector<SDL_Rect>& rects = region.Rects();
   SDL_SetClipRect(surface_, nullptr);
@@ -182,6 +185,8 @@ bool Renderer::RedrawChanges() {
 
 void Renderer::RedrawAll() {
   WorldPass& pass = *world_;
+  pass.drawnOver.Reset(surface_->w, surface_->h);
+  pass.changed.MarkAll();
   // A screen whose every row some copy covers opaque shows nothing of the background.
   if (!pass.allCovered) SDL_RenderClear(renderer_);
   for (pass.current = 0; pass.current < static_cast<int>(pass.commands.size()); ++pass.current)

@@ -314,6 +314,7 @@ Rect TextRenderer::DrawInRect(std::string_view text, Rect box, const TextStyle& 
     const Rect r = zoomed({x, y, static_cast<float>(l->w), static_cast<float>(l->h)});
     const SDL_FRect d{r.x, r.y, r.w, r.h};
     SDL_RenderCopyF(renderer_, t, nullptr, &d);
+    if (drawn_) drawn_(r);
   };
   for (size_t i = 0; i < lines.size(); ++i) {
     const Line* fill = Render(lines[i], style.size, 0);

@@ -28,6 +28,11 @@ struct WorldPass {
   Uint32 background = 0;  ///< the cleared colour under `picture`, as a pixel
   int busyFrames = 0;     ///< whole redraws in a row because too much changed
   DirtyRegion region;
+  // What else changed the frame: the tiles anything drawn after the world (the overlays) drew on since
+  // the world was last drawn, which the next world pass takes back from `picture`, and the tiles changed
+  // since the window last showed the frame, which it shows next.
+  DirtyRegion drawnOver;
+  DirtyRegion changed;
   ScaledCopies scaled;  ///< the scaled copies drawn lately, ready to draw again
 
   // Rows hidden under a copy that covers them whole with opaque pixels: nothing drawn before it can

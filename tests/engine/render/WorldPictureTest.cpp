@@ -1,6 +1,7 @@
 // On SDL's software renderer the world pass keeps its last picture and redraws only where the sprites'
-// copies changed. That may never show: frame after frame, a world drawn that way must equal the same
-// world drawn whole by a fresh renderer. (The rows it skips under opaque ones are held to the old
+// copies changed, and takes the picture back only where the overlays drew over the last frame. That may
+// never show: frame after frame, a world drawn that way, with overlays over it, must equal the same drawn
+// whole by a fresh renderer. (The rows it skips under opaque ones are held to the old
 // renderer's pictures by comparing the game's headless screenshots, see docs/performance.md.)
 #include <SDL.h>
 
@@ -52,9 +53,24 @@ class PosedWorld {
       s->SetSortingOrder(i);
       sprites.push_back(s);
     }
+    renderer->AddOverlayPass([this](nw::Renderer& r) { DrawOverlay(r); });
+  }
+
+  /// Screen-space drawing that moves, stays over moving sprites, comes and goes.
+  void DrawOverlay(nw::Renderer& r) const {
+    const float f = static_cast<float>(frame);
+    r.FillRect({10 + 13 * f, 8, 60, 20}, {0, 0, 0, 0.5f});
+    r.FillRect({200, 150, 300, 130}, {1, 1, 1, 0.3f});
+    if (frame % 6 < 3) r.DrawSprite(*r.FindSprite("noisy"), {700 - 9 * f, 40, 60, 36}, {1, 1, 1, 0.8f});
+    r.DrawSprite(*r.FindSprite("strip"), {20, 200, 30, 13});
+    r.DrawSpriteSliced(*r.FindSprite("noisy"), {400, 300 + 2 * f, 90 + f, 50}, {1, 0.5f, 1, 1}, {4, 4, 4, 4});
+    r.DrawLine({0, 100 + f}, {100, 120}, {1, 0, 0, 1});
+    r.DrawCircle({560, 320}, 10 + static_cast<float>(frame % 4) * 6, {0, 1, 0, 0.6f}, true);
+    if (frame % 9 == 4) r.DrawRect({100, 400, 200, 100}, {1, 1, 0, 1}, 3);
   }
 
   void Pose(int f) {
+    frame = f;
     // Up for a few frames, then sideways, so the copies across the edges show other columns.
     const float cx = f >= 30 && f < 34 ? -0.05f * static_cast<float>(f - 29) : 0.0f;
     camera->Object().SetPosition({cx, f >= 20 && f < 24 ? 0.07f * static_cast<float>(f - 19) : 0.0f, -10});
@@ -81,6 +97,7 @@ class PosedWorld {
   nw::Renderer* renderer = nullptr;
   nw::Camera* camera = nullptr;
   std::vector<nw::SpriteRenderer*> sprites;
+  int frame = 0;
 };
 
 TEST(WorldPicture, EveryFrameEqualsTheWholeRedraw) {

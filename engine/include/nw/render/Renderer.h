@@ -193,6 +193,10 @@ class Renderer : public Module {
     std::function<void(Renderer&)> pass;
   };
   void BeginDraw();
+  /// Software window: puts the frame where it is shown from (see Renderer.cpp); after a resize, anew.
+  void PlaceFrame();
+  /// Notes the screen pixels an overlay's drawing may change (`rect` and a pixel around it).
+  void MarkDrawn(Rect rect);
   /// The copies that draw `sr` through `camera`, added to the world pass's list.
   void AddCommands(const SpriteRenderer& sr, const Camera& camera);
   /// Draws one copy of the world pass.
@@ -236,6 +240,10 @@ class Renderer : public Module {
   // Software window: the window's own renderer shows surface_ through a streaming texture.
   SDL_Renderer* presenter_ = nullptr;
   SDL_Texture* shown_ = nullptr;
+  // Software window of the screen's size: the frame is drawn straight into the window's surface instead.
+  SDL_Surface* windowSurface_ = nullptr;
+  bool framePlaced_ = false;  // false after a size change: the window's surface is made anew
+  bool showAll_ = false;      // the window was uncovered: show all of the frame, not only what changed
   // Scratch for CopyVisiblePart, as large as the largest visible part so far, one per pixel format.
   SDL_Surface* scratch_ = nullptr;
   SDL_Surface* scratchArgb_ = nullptr;

@@ -4,6 +4,7 @@
 // draw time, so changing colours costs nothing).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -75,6 +76,9 @@ class TextRenderer {
   /// Draws `text` aligned inside `box` (per the style's alignment); returns the drawn rectangle.
   Rect DrawInRect(std::string_view text, Rect box, const TextStyle& style);
 
+  /// Called with every rectangle text is drawn into (the renderer notes what its overlays cover).
+  void SetDrawnListener(std::function<void(Rect)> listener) { drawn_ = std::move(listener); }
+
   /// Number of cached line textures.
   size_t CacheSize() const { return cache_.size(); }
   /// Pixel bytes the cached line textures hold.
@@ -129,6 +133,7 @@ class TextRenderer {
   std::string widthScratch_;
   std::vector<std::string_view> lineScratch_;
   bool ttfReady_ = false;
+  std::function<void(Rect)> drawn_;
 };
 
 }  // namespace nw
