@@ -32,14 +32,14 @@ def save_pixels(array, path):
 # let go when a scene ends). Most runs never show most of them, and none is in the middle of play: a
 # run draws its own hero's frames and shadows only, its stage's backdrop (stage 0's, the home screen's,
 # stays on the atlas's own page), and one language. A sprite's page is its atlas's unless its
-# extra["page"] names another (the ui's menu pictures, see content/art/ui/pages.json). The menus'
-# pages, the heroes' and the stages' backdrops are let go when a scene ends, and the next scene loads
-# again only those it draws: a session that has seen every skin in the shop and every stage does not
-# keep them all for good. The language's page stays, as every scene draws it.
+# extra["page"] names another (the ui's menu and screen pictures, see content/art/ui/pages.json). All
+# of them are let go when a scene ends, and the next scene loads again only those it draws: a session
+# that has seen every skin in the shop and every stage does not keep them all for good, and a level
+# being played keeps none of its screens' pictures nor the language's (its HUD draws text).
 PAGES = (
     ("heroes", re.compile(r"^(hero\d+)_"), "heroes_{group}", True),
     ("backdrops", re.compile(r"^(stage[1-9]\d*)_"), "backdrops_{group}", True),
-    ("ui", re.compile(r"_(en|cn)$"), "{page}_{group}", False),
+    ("ui", re.compile(r"_(en|cn)$"), "{page}_{group}", True),
 )
 
 

@@ -1,4 +1,5 @@
 """Runs every drawing module and writes the atlases, the contact sheets and the app icon."""
+import fnmatch
 import json
 import os
 
@@ -29,12 +30,15 @@ def draw_all(content):
 
 
 def menu_pages(ui_set, content):
-    """Puts the ui pictures content/art/ui/pages.json lists as the menus' on the ui_menu pages."""
+    """Puts the ui pictures content/art/ui/pages.json lists as the menus' on the ui_menu pages, and those
+    it lists as the screens' (over a level or the menus, never play itself) on the ui_screens page."""
     with open(os.path.join(content, "ui", "pages.json"), encoding="utf-8") as f:
-        menu = json.load(f)["menu"]
+        lists = json.load(f)
     for s in ui_set:
-        if any(s.name.startswith(m[:-1]) if m.endswith("*") else s.name == m for m in menu):
-            s.extra["page"] = "ui_menu"
+        for key, page in (("menu", "ui_menu"), ("screens", "ui_screens")):
+            if any(fnmatch.fnmatchcase(s.name, pattern) for pattern in lists.get(key, [])):
+                s.extra["page"] = page
+                break
 
 
 def write_all(sets, out_dir):

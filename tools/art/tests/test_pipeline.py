@@ -185,9 +185,8 @@ class OutputTest(unittest.TestCase):
                 self.assertEqual(desc["pixels"], page + ".pixels")
                 # an atlas's own page loads at start; the split-off ones when first drawn
                 self.assertEqual(desc.get("loadWhenDrawn", False), page not in build.ATLAS_NAMES, page)
-                # the menus', heroes' and stages' pages also go when a scene ends; the language's stays
-                self.assertEqual(desc.get("releasedWithScene", False),
-                                 page.startswith(("ui_menu", "heroes_", "backdrops_")), page)
+                # and every split-off page goes again when a scene ends
+                self.assertEqual(desc.get("releasedWithScene", False), page not in build.ATLAS_NAMES, page)
                 for sprite in desc["sprites"]:
                     page_of[sprite] = page
         self.assertEqual(page_of["hero03_run_影子_02"], "heroes_hero03")  # a shadow draws its hero's page
@@ -197,7 +196,11 @@ class OutputTest(unittest.TestCase):
         self.assertEqual(page_of["stage2_sky"], "backdrops_stage2")
         self.assertEqual(page_of["ui_logo_cn"], "ui_cn")
         self.assertEqual(page_of["ui_logo_en"], "ui_en")
-        self.assertEqual(page_of["hero00_portrait"], "ui")
+        self.assertEqual(page_of["hero00_portrait"], "ui_screens")  # the shop's, the stage select's
+        self.assertEqual(page_of["ui_panel_sliced"], "ui_screens")  # the pause and result panels
+        self.assertEqual(page_of["ui_hud_label"], "ui")  # drawn in play
+        self.assertEqual(page_of["ui_btn_pause_normal"], "ui")
+        self.assertEqual(page_of["ui_touch_jump_normal"], "ui")
         self.assertEqual(page_of["ui_panel_large"], "ui_menu")  # content/art/ui/pages.json
         self.assertEqual(page_of["ui_title_stages_cn"], "ui_menu_cn")
         self.assertEqual(page_of["ui_title_pause_en"], "ui_en")  # a level's pause screen
