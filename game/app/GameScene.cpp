@@ -72,9 +72,10 @@ bool GameScene::isCurrent(const nw::Handle<UIBase>& screen) const {
   return screen && _currentPopUI.Get() == screen.Get();
 }
 
-bool GameScene::heroAlive() const {
+bool GameScene::heroInDeath() const {
   const HeroActor* hero = Hero();
-  return hero && hero->IsAlive();
+  const ActorState* state = hero ? hero->StateOfActor() : nullptr;
+  return state && (state->IsState(Actor::STATE_DEAD) || state->IsState(HeroActor::STATE_REVIVE));
 }
 
 void GameScene::OnCreate() {
@@ -292,8 +293,9 @@ bool GameScene::OnEvent(ILumEvent& event) {
     SaveRecordStateAndPause();
     PauseGame(true);
   } else if (name == GamePlayUI::EVENT_RESUMED) {
-    // Over a death time stays stopped: the revive (or the end of the run) decides.
-    if (heroAlive()) {
+    // Over a death time stays stopped: the revive (or the end of the run) decides. A birth or a change
+    // of skin plays on game time, so it needs time to run.
+    if (!heroInDeath()) {
       ResumeGame();
       ResumeSaveRecordState();
     }
@@ -401,7 +403,7 @@ void GameScene::resume() {
   UIBase* pause = _activePauseUI.Get();
   if (!pause) {
     // A scene without a pause screen paused on the event all the same.
-    if (heroAlive()) ResumeGame();
+    if (!heroInDeath()) ResumeGame();
     return;
   }
   if (!isCurrent(_activePauseUI)) return;  // no pause screen up: nothing to resume from

@@ -138,7 +138,8 @@ class GameScene : public SceneControl {
   void reviveAfterRetry(bool byMoney);
   void noRetry();
   void resume();
-  bool heroAlive() const;
+  /// Dead or reviving: time stays stopped until the death sequence ends.
+  bool heroInDeath() const;
   /// Whether `screen` is the pop-up up now.
   bool isCurrent(const nw::Handle<UIBase>& screen) const;
   void finishGame();

@@ -32,6 +32,9 @@ void SceneControl::OnDisable() {
 
 void SceneControl::OnStart() {
   if (GameApplication* app = GameApplication::Instance(GetWorld())) app->SetLoadingInProgress(false);
+  // A scene starts with its clock going: whatever stopped time in the last one (a death, a pause) ended
+  // with it. A playback that ends at its hero's death goes home straight from the frozen run.
+  GetEngine().GetTime().SetTimeScale(1);
   AdsManager::RemoveBanner();
   onStartScene();
 }

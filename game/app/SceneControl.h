@@ -53,7 +53,7 @@ class SceneControl : public nw::Component, public ILumEventObserverEx, public Sc
   void OnEnable() override;
   /// Unregisters, and stops being the active scene if it still is.
   void OnDisable() override;
-  /// Ends the load in progress, removes the banner, then onStartScene().
+  /// Ends the load in progress, sets time going, removes the banner, then onStartScene().
   void OnStart() override;
 
   /// The back key (Escape, Android back, a controller's east button) when no screen used it: true when

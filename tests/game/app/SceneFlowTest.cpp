@@ -324,6 +324,43 @@ TEST_F(SceneFlowTest, TheHudsPauseAndRecordChoiceReachTheRecording) {
   EXPECT_EQ(trace->back(), "replay.Start");
 }
 
+// The HUD's pause button can be clicked while the hero is still being born (or changing skin): coming
+// back from it must let time run, or the birth (on game time) never ends and the run stands frozen with
+// no hero. Only over a death does time stay stopped.
+TEST_F(SceneFlowTest, TheHudsResumeLetsABirthFinishButNotADeath) {
+  engine->AddModule(std::make_unique<nw::Animation>());
+  GameScene* run = Run(0);
+  ASSERT_NE(run, nullptr);
+  ASSERT_FALSE(run->Hero()->IsAlive()) << "still being born";
+  Fire(nightwick::GamePlayUI::EVENT_PAUSED);
+  Frames(5);
+  Fire(nightwick::GamePlayUI::EVENT_RESUMED);
+  EXPECT_EQ(TimeScale(), 1);
+  for (int i = 0; i < 120 && !run->Hero()->IsAlive(); ++i) Frames(1);
+  ASSERT_TRUE(run->Hero()->IsAlive());
+
+  run->Hero()->Dead();
+  ASSERT_EQ(TimeScale(), 0);
+  Fire(nightwick::GamePlayUI::EVENT_PAUSED);
+  Fire(nightwick::GamePlayUI::EVENT_RESUMED);
+  EXPECT_EQ(TimeScale(), 0) << "the death decides";
+}
+
+TEST_F(SceneFlowTest, ASceneLeftWhileTimeStoodStartsTheNextWithTimeGoing) {
+  // A playback that ends at its hero's death goes home from the frozen run, as here.
+  GameScene* run = Run(0);
+  ASSERT_NE(run, nullptr);
+  Fire(nightwick::HeroActor::EVENT_DEAD, run->Hero());
+  ASSERT_EQ(TimeScale(), 0);
+  LumControlCenter::Instance().ExecuteCommand(GameAppCommands::GO_HOME);
+  for (int i = 0; i < 60 && SceneType() != "Home"; ++i) Frames(1);
+  ASSERT_EQ(SceneType(), "Home");
+  Frames(1);  // its first frame
+  EXPECT_EQ(TimeScale(), 1);
+  ASSERT_NE(Run(0), nullptr);
+  EXPECT_EQ(TimeScale(), 1) << "and the next run's hero is born";
+}
+
 struct LeaveCase {
   const char* event;
   const char* scene;  ///< where the player ends up
