@@ -89,6 +89,10 @@ std::string GameObject::Path() const {
 
 void GameObject::InvalidateSubtree() {
   worldDirty_ = true;
+  if (transformWatched_) {
+    transformWatched_ = false;
+    world_->TransformWatched().Emit(*this);
+  }
   for (auto& c : children_)
     if (!c->worldDirty_) c->InvalidateSubtree();
 }

@@ -211,6 +211,7 @@ void Collider::Detach() {
   shapeKey_ = 0;
   placeKey_ = 0;
   stampKnown_ = false;
+  if (ph) ph->Wake(*this);
   auto change = [&] {
     if (ph) ph->ForgetOverlaps(*this);
     b2Body* body = fixture->GetBody();
@@ -224,7 +225,7 @@ void Collider::Detach() {
     change();
 }
 
-void Collider::Sync(bool resolveBody) {
+bool Collider::Sync(bool resolveBody) {
   // Most colliders of a level stand still: when nothing of theirs changed since the last look
   // (parents, transforms up them, fields), there is nothing to do.
   const GameObject& o = Object();
@@ -232,11 +233,12 @@ void Collider::Sync(bool resolveBody) {
       o.Parent() == parentAtAttach_ && _IsTrigger == synced_.trigger && _Friction == synced_.friction &&
       _Bounciness == synced_.bounciness && _Layer == synced_.layer && _CollidesWith == synced_.collidesWith &&
       o.WorldStamp() == seenStamp_)
-    return;
-  if (!PhysicsModule()) return;
+    return true;
+  if (!PhysicsModule()) return false;
+  physics_->Wake(*this);
   if (!IsActiveAndEnabled()) {
     Leave();
-    return;
+    return false;
   }
   if (fixture_ && (resolveBody || Object().Parent() != parentAtAttach_)) {
     Rigidbody2D* rb = ResolveBody();
@@ -248,14 +250,14 @@ void Collider::Sync(bool resolveBody) {
   // Reports from a detach may have changed anything; look again.
   if (!fixture_) {
     if (IsActiveAndEnabled()) Attach(ResolveBody());
-    return;
+    return false;
   }
   // Static colliders are most of a level: the object's world stamp tells that nothing up the parents
   // moved, and the walk up them tells what did.
   const uint32_t stamp = Object().WorldStamp();
   if (stampKnown_ && stamp == seenStamp_) {
     UpdateSettings();
-    return;
+    return false;
   }
   uint64_t place = 0;
   const uint64_t key = ShapeKey(ownBody_ ? &place : nullptr);
@@ -264,9 +266,10 @@ void Collider::Sync(bool resolveBody) {
     placeKey_ = place;
   }
   UpdateFixture(key);
-  if (!fixture_) return;
+  if (!fixture_) return false;
   seenStamp_ = stamp;
   stampKnown_ = true;
+  return false;
 }
 
 void Collider::FollowTransform() {

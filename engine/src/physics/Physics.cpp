@@ -29,6 +29,7 @@ Physics::Physics(Vec2 gravity)
 // The engine destroys its world (and so every component) before its modules; should a collider
 // outlive this module all the same, it no longer points here.
 Physics::~Physics() {
+  transformWatch_.Disconnect();
   for (Collider* c : colliders_)
     if (c) {
       c->tracked_ = false;
@@ -65,6 +66,7 @@ void Physics::Track(Collider& c) {
   c.tracked_ = true;
   c.trackIndex_ = colliders_.size();
   colliders_.push_back(&c);
+  colliderQuiet_.push_back(0);
 }
 
 void Physics::Untrack(Collider& c) {
@@ -73,6 +75,11 @@ void Physics::Untrack(Collider& c) {
   if (c.trackIndex_ < colliders_.size() && colliders_[c.trackIndex_] == &c)
     colliders_[c.trackIndex_] = nullptr;
   staleEntries_ = true;
+}
+
+void Physics::TransformWatched(GameObject& o) {
+  for (size_t i = 0; i < o.ComponentCount(); ++i)
+    if (const Collider* c = o.ComponentAt(i).As<Collider>()) Wake(*c);
 }
 
 void Physics::ReportPending() {
@@ -102,12 +109,14 @@ void Physics::SyncBeforeStep() {
   if (staleEntries_) {
     Compact(bodies_);
     size_t kept = 0;
-    for (Collider* c : colliders_)
-      if (c) {
+    for (size_t i = 0; i < colliders_.size(); ++i)
+      if (Collider* c = colliders_[i]) {
         c->trackIndex_ = kept;
+        colliderQuiet_[kept] = colliderQuiet_[i];
         colliders_[kept++] = c;
       }
     colliders_.resize(kept);
+    colliderQuiet_.resize(kept);
     staleEntries_ = false;
   }
   const size_t bodyCount = bodies_.size();
@@ -120,8 +129,15 @@ void Physics::SyncBeforeStep() {
   const bool resolve = bodiesChanged_;
   bodiesChanged_ = false;
   const size_t colliderCount = colliders_.size();
-  for (size_t i = 0; i < colliderCount; ++i)
-    if (Collider* c = colliders_[i]) c->Sync(resolve);
+  for (size_t i = 0; i < colliderCount; ++i) {
+    if (colliderQuiet_[i] && !resolve) continue;
+    Collider* c = colliders_[i];
+    // Unchanged since the last step: quiet until its object moves or something of it is set.
+    if (c && c->Sync(resolve) && c->tracked_ && c->trackIndex_ == i) {
+      colliderQuiet_[i] = 1;
+      c->Object().WatchTransformOnce();
+    }
+  }
 
   // Forces last: changing a body's type or mass clears what Box2D has accumulated.
   for (size_t i = 0; i < bodyCount; ++i)
@@ -136,6 +152,8 @@ void Physics::SyncAfterStep() {
 void Physics::FixedStep(Engine& engine, float dt) {
   if (!scanned_) {
     scanned_ = true;
+    transformWatch_ =
+        engine.GetWorld().TransformWatched().Connect([this](GameObject& o) { TransformWatched(o); });
     ScanWorld(engine);
   }
   SyncBeforeStep();

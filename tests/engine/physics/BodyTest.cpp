@@ -325,6 +325,50 @@ TEST_F(PhysicsTest, ColliderShapesFollowEveryTransformTheyAreBuiltFrom) {
   EXPECT_EQ(hits({31.4f, 0}), 1u);
 }
 
+TEST_F(PhysicsTest, ColliderThatStoodStillForStepsStillFollowsEveryChange) {
+  // A collider unchanged at one step is passed by from then on, until something of it changes.
+  physics->SetGravity({0, 0});
+  nw::GameObject* root = Object("Root", {0, 0});
+  nw::GameObject* box = Object("Box", {10, 0}, root);
+  nw::BoxCollider2D* collider = Box(box);
+  nw::GameObject* other = Object("Other", {-10, 0});
+  auto hits = [&](nw::Vec2 p) { return physics->OverlapPoint(p).size(); };
+  Steps(5);
+  ASSERT_EQ(hits({10, 0}), 1u);
+
+  root->SetLocalPosition({0, 7});  // a move up the parents
+  Steps(5);
+  EXPECT_EQ(hits({10, 7}), 1u);
+  EXPECT_EQ(hits({10, 0}), 0u);
+  box->SetParent(other);  // a new parent, keeping the local place
+  Steps(5);
+  EXPECT_EQ(hits({0, 0}), 1u);
+  EXPECT_EQ(hits({10, 7}), 0u);
+  other->SetLocalScale({2, 1, 1});  // a scale above
+  Steps(5);
+  EXPECT_EQ(hits({10.9f, 0}), 1u);
+
+  // A body that moves in under it stays in the contact reports of what it touches.
+  nw::GameObject* runner = Object("Runner", {10, 0});
+  Body(runner);
+  Box(runner, {0.5f, 0.5f});
+  Log(runner);
+  collider->SetTrigger(true);
+  Steps(5);
+  EXPECT_EQ(Count("Runner TriggerBegin Box"), 1);
+  collider->SetLayer(3);
+  collider->SetCollidesWith(1u << 3);  // the runner's layer 0 is left out: the touch ends
+  Steps(5);
+  EXPECT_EQ(Count("Runner TriggerEnd Box"), 1);
+  Body(other, nw::BodyType::Kinematic);  // a body above: the collider joins it and rides along
+  Steps(5);
+  EXPECT_EQ(collider->AttachedRigidbody(), other->GetComponent<nw::Rigidbody2D>());
+  other->SetLocalPosition({-10, -5});
+  Steps(5);
+  EXPECT_EQ(hits({10.9f, -5}), 1u);
+  EXPECT_EQ(hits({10.9f, 0}), 0u);
+}
+
 TEST_F(PhysicsTest, DestroyedObjectsFreeTheirBodies) {
   nw::GameObject* a = Object("A", {0, 0});
   Body(a);

@@ -107,6 +107,10 @@ class GameObject final : public Slotted {
     EnsureWorld();
     return worldScale_;
   }
+  /// Asks to be told once, through the world's TransformWatched signal, when this object's world
+  /// transform next goes stale (it or a parent moved, or the parents changed). What is built from a
+  /// transform that stands still can then be left alone until it is told.
+  void WatchTransformOnce() const { transformWatched_ = true; }
   /// A point in this object's local space to world space.
   Vec3 TransformPoint(Vec3 local) const;
   /// A world point to this object's local space.
@@ -195,6 +199,7 @@ class GameObject final : public Slotted {
   bool persistent_ = false;
   mutable bool worldDirty_ = true;
   mutable bool worldTurnKnown_ = false;
+  mutable bool transformWatched_ = false;  // WatchTransformOnce was asked and not yet answered
   mutable uint32_t worldStamp_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;

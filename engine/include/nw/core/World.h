@@ -9,6 +9,7 @@
 #include "nw/core/ComponentRegistry.h"
 #include "nw/core/GameObject.h"
 #include "nw/core/Handle.h"
+#include "nw/core/Signal.h"
 
 namespace nw {
 
@@ -71,6 +72,9 @@ class World {
   /// The live root objects, in order.
   std::vector<GameObject*> Roots() const;
   size_t ObjectCount() const { return objectCount_; }
+  /// An object that asked (GameObject::WatchTransformOnce) has a stale world transform now; heard at
+  /// once, also in the middle of a walk.
+  Signal<GameObject&>& TransformWatched() { return transformWatched_; }
 
   // ---- Frame phases, driven by the Engine in the order of docs/architecture.md ----
   void RunStarts();
@@ -114,6 +118,7 @@ class World {
   Engine& engine_;
   ComponentRegistry& registry_;
   SlotTable slots_;
+  Signal<GameObject&> transformWatched_;  // before the objects, so it outlives them
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<std::unique_ptr<GameObject>> detached_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;

@@ -102,7 +102,9 @@ class Collider : public Component {
   /// equal keys mean the shape is unchanged. The same walk gives `placeKey`, when asked, for the whole
   /// transform up to the root: equal keys mean the world position and rotation are unchanged.
   uint64_t ShapeKey(uint64_t* placeKey = nullptr) const;
-  void Sync(bool resolveBody);
+  /// Brings the fixture in line with the object and the fields; true when nothing had changed since
+  /// the last look (and nothing was done).
+  bool Sync(bool resolveBody);
   void Attach(Rigidbody2D* rb);
   void Detach();
   void UpdateFixture(uint64_t shapeKey);

@@ -10,6 +10,7 @@
 #include "nw/core/Engine.h"
 #include "nw/core/Handle.h"
 #include "nw/core/Math.h"
+#include "nw/core/Signal.h"
 #include "nw/physics/Collider.h"
 #include "nw/physics/Contact.h"
 #include "nw/physics/DebugShapes.h"
@@ -87,6 +88,12 @@ class Physics final : public Module {
   /// Colliders are walked every step while they are active; inactive ones leave the list.
   void Track(Collider& c);
   void Untrack(Collider& c);
+  /// The collider is looked at again every step (it may have changed).
+  void Wake(const Collider& c) {
+    if (c.tracked_) colliderQuiet_[c.trackIndex_] = 0;
+  }
+  /// Wakes the colliders of an object whose transform went stale.
+  void TransformWatched(GameObject& o);
   void BodiesChanged() { bodiesChanged_ = true; }
   /// Runs a Box2D change made outside the step and reports the contacts it ended.
   template <class F>
@@ -103,6 +110,10 @@ class Physics final : public Module {
   std::unique_ptr<ContactReporter> contacts_;
   std::vector<Handle<Rigidbody2D>> bodies_;
   std::vector<Collider*> colliders_;  // a collider takes itself out before it goes; null: left
+  // Beside each listed collider: it was unchanged at its last look and nothing of it changed since
+  // (its object's transform is watched; setters and attachments wake it), so a step passes it by.
+  std::vector<uint8_t> colliderQuiet_;
+  Connection transformWatch_;
   uint64_t attachIds_ = 0;
   bool bodiesChanged_ = false;
   bool scanned_ = false;
