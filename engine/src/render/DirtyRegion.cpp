@@ -61,6 +61,16 @@ void DirtyRegion::MarkAll() {
   rectsDone_ = false;
 }
 
+void DirtyRegion::Unmark(const DirtyRegion& other) {
+  if (other.tiles_.size() != tiles_.size()) return;
+  for (size_t i = 0; i < tiles_.size(); ++i)
+    if (other.tiles_[i] && tiles_[i]) {
+      tiles_[i] = 0;
+      --marked_;
+      rectsDone_ = false;
+    }
+}
+
 bool DirtyRegion::AnyMarked(const SDL_Rect& rect) const {
   int x0, y0, x1, y1;
   if (!Span(rect, x0, y0, x1, y1)) return false;

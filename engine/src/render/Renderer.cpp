@@ -125,7 +125,10 @@ Renderer::Renderer(Engine& engine, RendererConfig config) : engine_(engine), con
     world_->drawnOver.Reset(surface_->w, surface_->h);
     world_->changed.Reset(surface_->w, surface_->h);
     world_->changed.MarkAll();
-    text_->SetDrawnListener([this](Rect r) { MarkDrawn(r); });
+    for (DirtyRegion* r :
+         {&world_->pending, &world_->unplanned, &world_->unplannedFrame, &world_->itemsDirty})
+      r->Reset(surface_->w, surface_->h);
+    text_->SetDrawnListener([this](Rect r) { return BeforeDraw(r); });
   }
   if (config_.loadAtlases) {
     const fs::path folder = engine_.GetContent().AssetDir() / "atlases";
@@ -333,12 +336,21 @@ void Renderer::BeginDraw() {
 void Renderer::DrawFrame() {
   if (!renderer_) return;
   BeginDraw();
+  WorldPass& world = *world_;
+  world.lazyRestore = surface_ != nullptr;
+  frameDrawn_ = true;
+  world.wholeFrame = false;
+  world.itemsPlanned = false;
+  world.unplannedFrame.Reset(world.unplannedFrame.Width(), world.unplannedFrame.Height());
   if (const Camera* cam = MainCamera()) {
     DrawWorld(*cam);
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    MarkDrawn({0, 0, static_cast<float>(config_.screenWidth), static_cast<float>(config_.screenHeight)});
+    world.pending.Reset(world.pending.Width(), world.pending.Height());
+    world.drawnOver.MarkAll();
+    world.changed.MarkAll();
+    world.wholeFrame = true;
   }
   for (size_t i = 0; i < overlays_.size(); ++i) {
     if (!overlays_[i].pass) continue;
@@ -346,6 +358,12 @@ void Renderer::DrawFrame() {
     pass(*this);
   }
   std::erase_if(overlays_, [](const Overlay& o) { return !o.pass; });
+  // Without items this frame nothing may keep an earlier frame's overlay pixels.
+  if (!world.itemsPlanned) {
+    TakeBack({0, 0, config_.screenWidth, config_.screenHeight});
+    world.itemsKnown = false;
+  }
+  world.lazyRestore = false;
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -367,7 +385,9 @@ void Renderer::EndFrame(Engine&) {
     DirtyRegion& changed = world_->changed;
     if (showAll_) changed.MarkAll();
     showAll_ = false;
-    if (changed.MarkedCount() == 0) return;  // nothing new to show
+    // A frame drawn with nothing changed is shown as it is (no rectangle to update).
+    if (!frameDrawn_ && changed.MarkedCount() == 0) return;
+    frameDrawn_ = false;
     const std::vector<SDL_Rect>& rects = changed.Rects();
     const bool whole = changed.MarkedCount() == changed.TileCount() || rects.size() > 64;
     const int failed =

@@ -534,28 +534,98 @@ bool Renderer::ClipsExactly(const DrawCommand& c) const {
   return c.flip != 0 || !inside || ours;
 }
 
-void Renderer::MarkDrawn(Rect r) {
-  if (!surface_ || !(r.w > 0) || !(r.h > 0)) return;
-  WorldPass& pass = *world_;
-  const float most = std::max({std::fabs(r.x), std::fabs(r.y), std::fabs(r.w), std::fabs(r.h)});
-  if (!(most < 1e6f)) {  // beyond any screen, or not a number
-    pass.drawnOver.MarkAll();
-    pass.changed.MarkAll();
-    return;
+namespace {
+
+// What an overlay item draws, as a 64-bit FNV-1a hash of its primitives' arguments.
+inline void MixBytes(uint64_t& h, const void* bytes, size_t n) {
+  const auto* b = static_cast<const unsigned char*>(bytes);
+  for (size_t i = 0; i < n; ++i) {
+    h ^= b[i];
+    h *= 1099511628211ull;
   }
+}
+
+template <class T>
+void Mix(uint64_t& h, const T& value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  MixBytes(h, &value, sizeof value);
+}
+
+void Mix(uint64_t& h, std::string_view text) {
+  const size_t n = text.size();
+  MixBytes(h, &n, sizeof n);
+  MixBytes(h, text.data(), n);
+}
+
+template <class Where>
+void MixText(uint64_t& h, std::string_view text, const TextStyle& s, char kind, const Where& where) {
+  Mix(h, kind);
+  Mix(h, text);
+  Mix(h, where);
+  Mix(h, s.size);
+  Mix(h, s.color);
+  Mix(h, s.align);
+  Mix(h, s.valign);
+  Mix(h, s.outline);
+  Mix(h, s.outlineColor);
+  Mix(h, s.shadow);
+  Mix(h, s.shadowOffset);
+  Mix(h, s.shadowColor);
+  Mix(h, s.lineSpacing);
+  Mix(h, s.wrapWidth);
+  Mix(h, s.zoom);
+}
+
+// The screen pixels SDL may change drawing `r` (at fractions of a pixel), one more on each side.
+SDL_Rect Reach(Rect r, int screenW, int screenH) {
+  if (!(r.w > 0) || !(r.h > 0)) return {};
+  const float most = std::max({std::fabs(r.x), std::fabs(r.y), std::fabs(r.w), std::fabs(r.h)});
+  if (!(most < 1e6f)) return {0, 0, screenW, screenH};  // beyond any screen, or not a number
   const int x0 = static_cast<int>(std::floor(r.x)) - 1, y0 = static_cast<int>(std::floor(r.y)) - 1;
   const int x1 = static_cast<int>(std::ceil(r.x + r.w)) + 1, y1 = static_cast<int>(std::ceil(r.y + r.h)) + 1;
-  const SDL_Rect marked{x0, y0, x1 - x0, y1 - y0};
-  pass.drawnOver.Mark(marked);
-  pass.changed.Mark(marked);
+  return {x0, y0, x1 - x0, y1 - y0};
 }
+
+}  // namespace
+
+template <class... T>
+bool Renderer::BeforeDraw(Rect rect, const T&... values) {
+  if (!surface_) return true;
+  WorldPass& pass = *world_;
+  const SDL_Rect reach = Reach(rect, surface_->w, surface_->h);
+  if (pass.noting) {
+    (Mix(pass.signature, values), ...);
+    Mix(pass.signature, reach);
+    SDL_Rect in = reach;
+    if (!clips_.empty()) {
+      const SDL_Rect clip = Reach(clips_.back(), surface_->w, surface_->h);
+      if (!SDL_IntersectRect(&reach, &clip, &in)) in = {};
+    }
+    if (in.w > 0 && in.h > 0) SDL_UnionRect(&pass.bounds, &in, &pass.bounds);
+    return false;
+  }
+  if (reach.w <= 0) return true;
+  // Drawn over the last frame's overlays before this frame's items: the world comes back first. After
+  // them the frame is final below (unchanged items keep their pixels).
+  if (pass.lazyRestore && !pass.itemsPlanned && !pass.inItem) TakeBack(reach);
+  pass.drawnOver.Mark(reach);
+  pass.changed.Mark(reach);
+  if (!pass.inItem) {
+    pass.unplanned.Mark(reach);
+    pass.unplannedFrame.Mark(reach);
+  }
+  return true;
+}
+
+// The text renderer's blits (Renderer.cpp) note only where they draw.
+template bool Renderer::BeforeDraw<>(Rect);
 
 void Renderer::FillRect(Rect rect, Color color) {
   if (!renderer_ || rect.w <= 0 || rect.h <= 0) return;
+  if (!BeforeDraw(rect, 'F', rect, color)) return;
   SetDrawColor(renderer_, color);
   const SDL_FRect r = ToFRect(rect);
   SDL_RenderFillRectF(renderer_, &r);
-  MarkDrawn(rect);
 }
 
 void Renderer::DrawRect(Rect rect, Color color, float thickness) {
@@ -569,15 +639,20 @@ void Renderer::DrawRect(Rect rect, Color color, float thickness) {
 
 void Renderer::DrawLine(Vec2 a, Vec2 b, Color color) {
   if (!renderer_) return;
+  if (!BeforeDraw(
+          {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x) + 1, std::fabs(b.y - a.y) + 1}, 'L',
+          a, b, color))
+    return;
   SetDrawColor(renderer_, color);
   SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
-  MarkDrawn({std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x) + 1, std::fabs(b.y - a.y) + 1});
 }
 
 void Renderer::DrawCircle(Vec2 c, float radius, Color color, bool filled) {
   if (!renderer_ || radius <= 0) return;
+  if (!BeforeDraw({c.x - radius, c.y - radius, 2 * radius + 1, 2 * radius + 1}, 'C', c, radius, color,
+                  filled))
+    return;
   SetDrawColor(renderer_, color);
-  MarkDrawn({c.x - radius, c.y - radius, 2 * radius + 1, 2 * radius + 1});
   if (filled) {
     // One span per pixel row keeps blended edges from overlapping.
     const int top = static_cast<int>(std::floor(c.y - radius)),
@@ -603,11 +678,11 @@ void Renderer::DrawCircle(Vec2 c, float radius, Color color, bool filled) {
 void Renderer::DrawSprite(const Sprite& sprite, Rect dst, Color tint, bool flipX, bool flipY) {
   if (!renderer_ || !sprite.texture || !sprite.texture->Native() || dst.w <= 0 || dst.h <= 0) return;
   const SDL_Rect src = SourceRect(sprite.rect);
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (!BeforeDraw(dst, 'S', sprite.texture, sprite.texture->Native(), src, dst, tint, flip)) return;
   const SDL_FRect d = ToFRect(dst);
   Tint(sprite.texture->Native(), tint);
-  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   Copy(*sprite.texture, src, d, 0, nullptr, flip);
-  MarkDrawn(dst);
 }
 
 void Renderer::DrawSpriteSliced(const Sprite& sprite, Rect dst, Color tint, SpriteBorder border,
@@ -618,6 +693,8 @@ void Renderer::DrawSpriteSliced(const Sprite& sprite, Rect dst, Color tint, Spri
     DrawSprite(sprite, dst, tint);
     return;
   }
+  if (!BeforeDraw(dst, '9', sprite.texture, sprite.texture->Native(), sprite.rect, b, borderScale, dst, tint))
+    return;
   const Rect& s = sprite.rect;
   // Source columns and rows in texture pixels, destination ones in screen pixels; corners shrink
   // together when the destination is smaller than both borders.
@@ -642,7 +719,6 @@ void Renderer::DrawSpriteSliced(const Sprite& sprite, Rect dst, Color tint, Spri
   const float dy[4] = {std::round(dst.y), std::round(dst.y + dt), std::round(dst.y + dst.h - db),
                        std::round(dst.y + dst.h)};
   Tint(sprite.texture->Native(), tint);
-  MarkDrawn(dst);
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       const SDL_Rect src{static_cast<int>(sx[col]), static_cast<int>(sy[row]),
@@ -657,14 +733,20 @@ void Renderer::DrawTexture(const Texture& texture, Rect src, Rect dst, Color tin
   if (!renderer_ || !texture.Native() || dst.w <= 0 || dst.h <= 0) return;
   const SDL_Rect s =
       src.w > 0 && src.h > 0 ? SourceRect(src) : SDL_Rect{0, 0, texture.Width(), texture.Height()};
+  if (!BeforeDraw(dst, 'T', &texture, texture.Native(), s, dst, tint)) return;
   const SDL_FRect d = ToFRect(dst);
   Tint(texture.Native(), tint);
   Copy(texture, s, d, 0, nullptr, 0);
-  MarkDrawn(dst);
 }
 
 Rect Renderer::DrawText(std::string_view utf8, Vec2 anchor, const TextStyle& style) {
+  if (world_->noting) MixText(world_->signature, utf8, style, 'A', anchor);
   return text_->Draw(utf8, anchor, style);
+}
+
+Rect Renderer::DrawTextInRect(std::string_view utf8, Rect box, const TextStyle& style) {
+  if (world_->noting) MixText(world_->signature, utf8, style, 'B', box);
+  return text_->DrawInRect(utf8, box, style);
 }
 
 TextRenderer& Renderer::Text() {
@@ -679,10 +761,12 @@ void Renderer::PushClip(Rect rect) {
     rect = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
   }
   clips_.push_back(rect);
+  if (world_->noting) Mix(world_->signature, rect);
   ApplyClip();
 }
 
 void Renderer::PopClip() {
+  if (world_->noting) Mix(world_->signature, 'P');
   if (!clips_.empty()) clips_.pop_back();
   ApplyClip();
 }

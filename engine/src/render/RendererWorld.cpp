@@ -147,13 +147,18 @@ bool Renderer::RedrawChanges() {
   }
   pass.busyFrames = 0;
 
-  // Where the overlays drew over the last frame the world picture comes back first; elsewhere the frame
-  // still holds it.
+  // Where the overlays drew over the last frame the world picture comes back: inside DrawFrame only where
+  // something is drawn over them (BeforeDraw, DrawItems), otherwise now. Elsewhere the frame still holds
+  // it; what changed is drawn below.
   SDL_RenderFlush(renderer_);
-  for (const SDL_Rect& rect : pass.drawnOver.Rects()) CopyPixels(pass.picture, surface_, rect);
-  pass.changed.Mark(pass.drawnOver);
-  pass.changed.Mark(region);
+  pass.pending.Mark(pass.drawnOver);
   pass.drawnOver.Reset(surface_->w, surface_->h);
+  pass.pending.Unmark(region);
+  if (!pass.lazyRestore) {
+    TakeBack({0, 0, surface_->w, surface_->h});
+    pass.itemsKnown = false;
+  }
+  pass.changed.Mark(region);
   if (region.MarkedCount() == 0) return true;
   const std::vector<SDL_Rect>& rects = region.Rects();
   SDL_SetClipRect(surface_, nullptr);
@@ -186,7 +191,9 @@ bool Renderer::RedrawChanges() {
 void Renderer::RedrawAll() {
   WorldPass& pass = *world_;
   pass.drawnOver.Reset(surface_->w, surface_->h);
+  pass.pending.Reset(surface_->w, surface_->h);
   pass.changed.MarkAll();
+  pass.wholeFrame = true;
   // A screen whose every row some copy covers opaque shows nothing of the background.
   if (!pass.allCovered) SDL_RenderClear(renderer_);
   for (pass.current = 0; pass.current < static_cast<int>(pass.commands.size()); ++pass.current)
@@ -204,6 +211,17 @@ void Renderer::RedrawAll() {
     pass.picture = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, surface_->format->format);
   pass.pictureValid = pass.picture != nullptr;
   if (pass.pictureValid) CopyPixels(surface_, pass.picture, {0, 0, surface_->w, surface_->h});
+}
+
+void Renderer::TakeBack(const SDL_Rect& rect) {
+  WorldPass& pass = *world_;
+  if (pass.pending.MarkedCount() == 0 || !pass.picture) return;
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies under what comes back
+  pass.pending.Take(rect, [&](const SDL_Rect& tiles) {
+    CopyPixels(pass.picture, surface_, tiles);
+    pass.changed.Mark(tiles);
+    pass.unplanned.Mark(tiles);  // items lost their pixels here: this frame's are drawn again
+  });
 }
 
 }  // namespace nw

@@ -89,7 +89,7 @@ bool TextRenderer::MappedFont::Map(const std::filesystem::path& file) {
 }
 
 void TextRenderer::CloseFonts() {
-  for (auto& [key, open] : fonts_) TTF_CloseFont(open.font);
+  for (auto& [size, open] : fonts_) TTF_CloseFont(open.font);
   fonts_.clear();
 }
 
@@ -113,7 +113,7 @@ bool TextRenderer::SetFontFile(const std::filesystem::path& file) {
   ClearCache();
   CloseFonts();  // before the old mapping they read from goes
   mapped_ = std::move(mapped);
-  fonts_[{kProbeSize, 0}] = OpenFont{probe, ++fontUses_};
+  fonts_[kProbeSize] = OpenFont{probe, ++fontUses_};
   fontFile_ = file;
   return true;
 }
@@ -122,22 +122,26 @@ TTF_Font* TextRenderer::FontFor(int size, int outline) {
   if (fontFile_.empty()) return nullptr;
   size = std::clamp(size, 1, 512);
   outline = std::clamp(outline, 0, 64);
-  auto it = fonts_.find({size, outline});
-  if (it != fonts_.end()) {
+  // One open font a size, its outline set as asked: each open font holds its own copy of the face's
+  // tables (200 KB for a CJK font). Outlines are asked for only to render a line the cache lacks, so
+  // the switch (which empties the font's glyph cache) is rare; measuring asks for none.
+  TTF_Font* f = nullptr;
+  if (auto it = fonts_.find(size); it != fonts_.end()) {
     it->second.lastUse = ++fontUses_;
-    return it->second.font;
+    f = it->second.font;
+  } else {
+    f = mapped_ ? OpenSize(*mapped_, size) : nullptr;
+    if (!f) return nullptr;
+    if (fonts_.size() >= kMaxOpenFonts) {
+      auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+        return a.second.lastUse < b.second.lastUse;
+      });
+      TTF_CloseFont(oldest->second.font);
+      fonts_.erase(oldest);
+    }
+    fonts_[size] = OpenFont{f, ++fontUses_};
   }
-  TTF_Font* f = mapped_ ? OpenSize(*mapped_, size) : nullptr;
-  if (!f) return nullptr;
-  if (outline > 0) TTF_SetFontOutline(f, outline);
-  if (fonts_.size() >= kMaxOpenFonts) {
-    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
-      return a.second.lastUse < b.second.lastUse;
-    });
-    TTF_CloseFont(oldest->second.font);
-    fonts_.erase(oldest);
-  }
-  fonts_[{size, outline}] = OpenFont{f, ++fontUses_};
+  if (TTF_GetFontOutline(f) != outline) TTF_SetFontOutline(f, outline);
   return f;
 }
 
@@ -312,9 +316,9 @@ Rect TextRenderer::DrawInRect(std::string_view text, Rect box, const TextStyle& 
     SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
     SDL_SetTextureAlphaMod(t, Channel(c.a));
     const Rect r = zoomed({x, y, static_cast<float>(l->w), static_cast<float>(l->h)});
+    if (drawn_ && !drawn_(r)) return;
     const SDL_FRect d{r.x, r.y, r.w, r.h};
     SDL_RenderCopyF(renderer_, t, nullptr, &d);
-    if (drawn_) drawn_(r);
   };
   for (size_t i = 0; i < lines.size(); ++i) {
     const Line* fill = Render(lines[i], style.size, 0);

@@ -33,7 +33,30 @@ struct WorldPass {
   // since the window last showed the frame, which it shows next.
   DirtyRegion drawnOver;
   DirtyRegion changed;
-  ScaledCopies scaled;  ///< the scaled copies drawn lately, ready to draw again
+
+  // Overlay items (Renderer::DrawItems): inside a frame the overlays' pixels of the last one are taken
+  // back from `picture` only where something is drawn over them, so an item that draws the same as last
+  // time, where nothing else changed, keeps its pixels and is not drawn again.
+  struct Item {
+    uint64_t signature = 0;  ///< of what it draws (primitives, their arguments, clips, text)
+    SDL_Rect bounds{};       ///< the screen pixels it may change
+  };
+  DirtyRegion pending;          ///< tiles still holding an earlier frame's overlay pixels
+  DirtyRegion unplanned;        ///< tiles drawn on by other than items since the last items were drawn
+  DirtyRegion unplannedFrame;   ///< the same since this frame began
+  DirtyRegion itemsDirty;       ///< where this frame's items must be drawn
+  std::vector<Item> items;      ///< this frame's, in draw order
+  std::vector<Item> lastItems;  ///< the last frame's, whose pixels `pending` may hold
+  std::vector<uint8_t> itemDrawn;
+  bool itemsKnown = false;    ///< lastItems tell what the frame's pixels hold
+  bool lazyRestore = false;   ///< inside DrawFrame (above)
+  bool wholeFrame = false;    ///< this frame's world was drawn whole: every item is drawn
+  bool itemsPlanned = false;  ///< this frame's items were drawn: what comes after lies over the final frame
+  bool noting = false;        ///< DrawItems is noting what an item draws: nothing is drawn
+  bool inItem = false;        ///< an item is being drawn
+  uint64_t signature = 0;     ///< of the item being noted
+  SDL_Rect bounds{};          ///< of the item being noted
+  ScaledCopies scaled;        ///< the scaled copies drawn lately, ready to draw again
 
   // Rows hidden under a copy that covers them whole with opaque pixels: nothing drawn before it can
   // show there, so earlier copies the module draws itself skip those rows.

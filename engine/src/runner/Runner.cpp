@@ -222,6 +222,10 @@ int RunGame(int argc, char** argv, const GameHooks& hooks) {
   // such free glibc would raise its threshold for mapping them and carve later ones from the heap,
   // where they fragment it and stay resident; a fixed threshold maps them and returns them whole.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // Every thread that allocates (the atlas readers at start, SDL's audio thread) would get an arena of
+  // its own, which keeps its free pages for good: 1.5 MB over 15 of them, after a start. The main thread
+  // does nearly all the allocating, so one arena costs no waiting.
+  mallopt(M_ARENA_MAX, 1);
 #endif
   auto loop = std::make_unique<RunLoop>();
   RunOptions& opts = loop->opts;

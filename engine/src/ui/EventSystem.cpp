@@ -148,12 +148,14 @@ void EventSystem::Draw(Renderer& renderer) {
   CanvasesInto(drawCanvases_);
   drawNodes_.clear();
   CollectUi(drawCanvases_, &drawNodes_, nullptr);
-  for (const UiNode& n : drawNodes_) {
-    if (n.alpha <= 0) continue;
+  // Each element is an item: one that draws as before, where nothing under it changed, keeps its pixels.
+  renderer.DrawItems(drawNodes_.size(), [this, &renderer](size_t i) {
+    const UiNode& n = drawNodes_[i];
+    if (n.alpha <= 0) return;
     if (n.clip) renderer.PushClip(*n.clip);
     n.graphic->Draw(renderer, n.rect, n.scale, n.alpha, n.canvasScale);
     if (n.clip) renderer.PopClip();
-  }
+  });
   if (Selectable* f = FocusVisible() ? Focused() : nullptr) {
     if (const auto frame = RectTransform::FrameOf(f->Object())) {
       const Rect r = frame->ScreenRect();

@@ -54,7 +54,7 @@ void Text::Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha, flo
   // Rasterising at every size it passes would open a font size and render every line anew each frame,
   // so until it settles the text keeps the canvas's size and is drawn scaled.
   const bool settled = scale.x == lastScale_.x && scale.y == lastScale_.y;
-  lastScale_ = scale;
+  if (!renderer.NotingItem()) lastScale_ = scale;
   if (_Text.empty() || !(scale.y > 0)) return;
   const Color c = DrawColor(groupAlpha);
   if (c.a <= 0) return;
@@ -79,7 +79,7 @@ void Text::Draw(Renderer& renderer, Rect rect, Vec2 scale, float groupAlpha, flo
   style.shadowColor = _ShadowColor;
   style.shadowColor.a *= c.a;
   style.wrapWidth = _Wrap ? std::max(1, static_cast<int>(rect.w / zoom)) : 0;
-  renderer.Text().DrawInRect(_Text, rect, style);
+  renderer.DrawTextInRect(_Text, rect, style);
 }
 
 }  // namespace nw::ui

@@ -53,20 +53,67 @@ class PosedWorld {
       s->SetSortingOrder(i);
       sprites.push_back(s);
     }
-    renderer->AddOverlayPass([this](nw::Renderer& r) { DrawOverlay(r); });
+    renderer->AddOverlayPass([this](nw::Renderer& r) { DrawBefore(r); }, -1);
+    renderer->AddOverlayPass(
+        [this](nw::Renderer& r) { r.DrawItems(ItemCount(), [&](size_t i) { DrawItem(r, i); }); });
+    renderer->AddOverlayPass([this](nw::Renderer& r) { DrawAfter(r); }, 1);
   }
 
-  /// Screen-space drawing that moves, stays over moving sprites, comes and goes.
-  void DrawOverlay(nw::Renderer& r) const {
+  /// Screen-space drawing before the items and after them, moving, coming and going, over them.
+  void DrawBefore(nw::Renderer& r) const {
     const float f = static_cast<float>(frame);
     r.FillRect({10 + 13 * f, 8, 60, 20}, {0, 0, 0, 0.5f});
-    r.FillRect({200, 150, 300, 130}, {1, 1, 1, 0.3f});
     if (frame % 6 < 3) r.DrawSprite(*r.FindSprite("noisy"), {700 - 9 * f, 40, 60, 36}, {1, 1, 1, 0.8f});
-    r.DrawSprite(*r.FindSprite("strip"), {20, 200, 30, 13});
-    r.DrawSpriteSliced(*r.FindSprite("noisy"), {400, 300 + 2 * f, 90 + f, 50}, {1, 0.5f, 1, 1}, {4, 4, 4, 4});
-    r.DrawLine({0, 100 + f}, {100, 120}, {1, 0, 0, 1});
     r.DrawCircle({560, 320}, 10 + static_cast<float>(frame % 4) * 6, {0, 1, 0, 0.6f}, true);
-    if (frame % 9 == 4) r.DrawRect({100, 400, 200, 100}, {1, 1, 0, 1}, 3);
+  }
+  void DrawAfter(nw::Renderer& r) const {
+    const float f = static_cast<float>(frame);
+    r.DrawLine({0, 100 + f}, {300, 160}, {1, 0, 0, 1});
+    if (frame % 9 == 4) r.DrawRect({180, 140, 200, 100}, {1, 1, 0, 1}, 3);
+  }
+
+  /// Items that stay (over moving sprites and under moving drawing), move, change, are clipped, and one
+  /// that comes and goes at the end of the list.
+  size_t ItemCount() const { return frame % 8 < 5 ? 9 : 8; }
+  void DrawItem(nw::Renderer& r, size_t i) const {
+    const float f = static_cast<float>(frame);
+    const nw::Sprite& noisy = *r.FindSprite("noisy");
+    const nw::Sprite& strip = *r.FindSprite("strip");
+    nw::TextStyle style;
+    style.size = 20;
+    style.color = {1, 1, 0.8f, 0.9f};
+    style.shadow = true;
+    switch (i) {
+      case 0:
+        r.FillRect({200, 150, 300, 130}, {1, 1, 1, 0.3f});
+        break;
+      case 1:
+        r.DrawSprite(strip, {20, 200, 30, 13});
+        break;
+      case 2:
+        r.DrawSpriteSliced(noisy, {400, 300 + 2 * f, 90 + f, 50}, {1, 0.5f, 1, 1}, {4, 4, 4, 4});
+        break;
+      case 3:
+        r.DrawSprite(noisy, {230, 170, 80, 48}, {1, 1, 1, 0.6f});
+        break;
+      case 4:
+        r.DrawTextInRect("Shadows 12", {210, 160, 200, 40}, style);
+        break;
+      case 5:
+        r.DrawTextInRect(frame % 5 < 2 ? "Coins 3" : "Coins 14", {600, 100, 160, 40}, style);
+        break;
+      case 6:
+        r.PushClip({620, 200, 40 + static_cast<float>(frame % 3) * 20, 60});
+        r.DrawSprite(noisy, {600, 190, 120, 72}, {1, 1, 1, 0.7f});
+        r.PopClip();
+        break;
+      case 7:
+        r.FillRect({30, 500 + f, 120, 40}, {0.2f, 0, 0.3f, 0.5f});
+        break;
+      default:
+        r.DrawSprite(noisy, {800, 450, 40, 24}, {1, 1, 1, 0.5f});
+        break;
+    }
   }
 
   void Pose(int f) {

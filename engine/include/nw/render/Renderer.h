@@ -137,6 +137,16 @@ class Renderer : public Module {
   void DrawTexture(const Texture& texture, Rect src, Rect dst, Color tint = Color::White());
   /// Text through the renderer's TextRenderer; returns the drawn rectangle.
   Rect DrawText(std::string_view utf8, Vec2 anchor, const TextStyle& style);
+  /// Text aligned inside `box` through the TextRenderer (as Text().DrawInRect), known to DrawItems by
+  /// its letters and style; returns the drawn rectangle.
+  Rect DrawTextInRect(std::string_view utf8, Rect box, const TextStyle& style);
+  /// Draws `count` overlay items (the UI's elements) in order, item i by `draw(i)`. On the software
+  /// renderer an item that would draw the same as in the last frame, where nothing under or over it
+  /// changed, is not drawn again: its pixels are still there. To know, `draw` is first called for every
+  /// item with nothing drawn (NotingItem), so it must draw the same for the same state.
+  void DrawItems(size_t count, const std::function<void(size_t)>& draw);
+  /// Whether DrawItems is only noting what an item would draw (state kept between frames stays as is).
+  bool NotingItem() const;
   /// Limits drawing to `rect` until the matching PopClip (nested clips intersect).
   void PushClip(Rect rect);
   /// Ends the innermost PushClip.
@@ -195,8 +205,13 @@ class Renderer : public Module {
   void BeginDraw();
   /// Software window: puts the frame where it is shown from (see Renderer.cpp); after a resize, anew.
   void PlaceFrame();
-  /// Notes the screen pixels an overlay's drawing may change (`rect` and a pixel around it).
-  void MarkDrawn(Rect rect);
+  /// Before an overlay's drawing changes the pixels in `rect` (and one around it): takes the world back
+  /// there where an earlier frame's overlays still lie, and notes it. While DrawItems notes an item,
+  /// adds `rect` and `values` to what the item draws instead and returns false: nothing is drawn.
+  template <class... T>
+  bool BeforeDraw(Rect rect, const T&... values);
+  /// Takes the world picture back in the tiles `rect` touches that hold an earlier frame's overlays.
+  void TakeBack(const SDL_Rect& rect);
   /// The copies that draw `sr` through `camera`, added to the world pass's list.
   void AddCommands(const SpriteRenderer& sr, const Camera& camera);
   /// Draws one copy of the world pass.
@@ -244,6 +259,7 @@ class Renderer : public Module {
   SDL_Surface* windowSurface_ = nullptr;
   bool framePlaced_ = false;  // false after a size change: the window's surface is made anew
   bool showAll_ = false;      // the window was uncovered: show all of the frame, not only what changed
+  bool frameDrawn_ = false;   // since the window last showed the frame
   // Scratch for CopyVisiblePart, as large as the largest visible part so far, one per pixel format.
   SDL_Surface* scratch_ = nullptr;
   SDL_Surface* scratchArgb_ = nullptr;

@@ -76,8 +76,9 @@ class TextRenderer {
   /// Draws `text` aligned inside `box` (per the style's alignment); returns the drawn rectangle.
   Rect DrawInRect(std::string_view text, Rect box, const TextStyle& style);
 
-  /// Called with every rectangle text is drawn into (the renderer notes what its overlays cover).
-  void SetDrawnListener(std::function<void(Rect)> listener) { drawn_ = std::move(listener); }
+  /// Called with every rectangle text is about to be drawn into (the renderer notes what its overlays
+  /// cover); nothing is drawn there when it returns false.
+  void SetDrawnListener(std::function<bool(Rect)> listener) { drawn_ = std::move(listener); }
 
   /// Number of cached line textures.
   size_t CacheSize() const { return cache_.size(); }
@@ -123,7 +124,7 @@ class TextRenderer {
   SDL_Renderer* renderer_;
   std::filesystem::path fontFile_;
   std::unique_ptr<MappedFont> mapped_;
-  std::map<std::pair<int, int>, OpenFont> fonts_;  // (size, outline) -> open font, at most kMaxOpenFonts
+  std::map<int, OpenFont> fonts_;  // size -> open font (outlined as last asked), at most kMaxOpenFonts
   uint64_t fontUses_ = 0;
   std::list<Entry> cache_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
@@ -133,7 +134,7 @@ class TextRenderer {
   std::string widthScratch_;
   std::vector<std::string_view> lineScratch_;
   bool ttfReady_ = false;
-  std::function<void(Rect)> drawn_;
+  std::function<bool(Rect)> drawn_;
 };
 
 }  // namespace nw
