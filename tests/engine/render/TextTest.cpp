@@ -123,6 +123,31 @@ TEST_F(RenderTest, OutlineShadowAndColourAreDrawn) {
   EXPECT_EQ(renderer->Text().CacheSize(), cached);
 }
 
+// A size's plain and outlined lines come from one open font whose outline is switched: whatever was
+// rendered before, each looks and measures as it does on a font fresh for it.
+TEST_F(RenderTest, PlainAndOutlinedLinesOfOneSizeLookAsTheyDoAlone) {
+  nw::TextRenderer& text = renderer->Text();
+  nw::TextStyle plain;
+  plain.size = 30;
+  nw::TextStyle outlined = plain;
+  outlined.outline = 3;
+  outlined.outlineColor = {1, 0, 0, 1};
+  const std::string line = "Wy 影子";
+  text.ClearCache();
+  const nw::Vec2 measured = text.Measure(line, plain);
+  const nw::Image alone = Rendered(*renderer, line, plain);
+  text.ClearCache();
+  const nw::Image outlinedAlone = Rendered(*renderer, line, outlined);
+  ASSERT_NE(outlinedAlone.bytes, alone.bytes);
+  for (int round = 0; round < 2; ++round) {
+    text.ClearCache();
+    EXPECT_EQ(Rendered(*renderer, line, plain).bytes, alone.bytes) << round;
+    EXPECT_EQ(text.Measure(line, plain), measured) << round;
+    text.ClearCache();
+    EXPECT_EQ(Rendered(*renderer, line, outlined).bytes, outlinedAlone.bytes) << round;
+  }
+}
+
 namespace {
 int OpenDescriptors() {
   int n = 0;
