@@ -336,6 +336,7 @@ void Renderer::BeginDraw() {
 void Renderer::DrawFrame() {
   if (!renderer_) return;
   BeginDraw();
+  text_->NextFrame();
   WorldPass& world = *world_;
   world.lazyRestore = surface_ != nullptr;
   frameDrawn_ = true;

@@ -176,6 +176,7 @@ const TextRenderer::Line* TextRenderer::Render(std::string_view line, int size, 
   key.append(line);
   if (auto it = index_.find(key); it != index_.end()) {
     cache_.splice(cache_.begin(), cache_, it->second);
+    it->second->lastDrawn = frame_;
     return &it->second->line;
   }
   TTF_Font* f = FontFor(size, outline);
@@ -186,6 +187,7 @@ const TextRenderer::Line* TextRenderer::Render(std::string_view line, int size, 
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
   Entry e;
   e.key = key;
+  e.lastDrawn = frame_;
   e.line.w = surface->w;
   e.line.h = surface->h;
   SDL_FreeSurface(surface);
@@ -202,6 +204,16 @@ const TextRenderer::Line* TextRenderer::Render(std::string_view line, int size, 
     cache_.pop_back();
   }
   return &cache_.front().line;
+}
+
+void TextRenderer::NextFrame() {
+  if (++frame_ % 64 != 0) return;
+  // Most recently used first: the idle ones are at the end.
+  while (!cache_.empty() && cache_.back().lastDrawn + kIdleFrames < frame_) {
+    cacheBytes_ -= LineBytes(cache_.back().line.w, cache_.back().line.h);
+    index_.erase(cache_.back().key);
+    cache_.pop_back();
+  }
 }
 
 void TextRenderer::ClearCache() {

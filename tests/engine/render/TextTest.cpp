@@ -174,6 +174,27 @@ TEST_F(RenderTest, ManyTextSizesHoldNoFilesAndReopenTheSame) {
   EXPECT_EQ(text.Measure("Nightfall 影子", style), before);
 }
 
+TEST_F(RenderTest, LinesNotDrawnForAWhileLeaveTheCache) {
+  // Over a long session screens close and counters move on: their lines must not stay until the
+  // cache's budget is spent, while the lines on screen stay cached however long they are shown.
+  nw::TextRenderer& text = renderer->Text();
+  ASSERT_TRUE(text.HasFont());
+  nw::TextStyle style;
+  style.size = 30;
+  for (int i = 0; i < 20; ++i) text.Draw("Coins " + std::to_string(i), {0, 0}, style);
+  const auto id = renderer->AddOverlayPass([&](nw::Renderer& r) { r.DrawText("On screen", {0, 0}, style); });
+  renderer->DrawFrame();
+  const size_t bytesShown = text.CacheBytes();
+  ASSERT_EQ(text.CacheSize(), 21u);
+  for (uint64_t i = 0; i < nw::TextRenderer::kIdleFrames + 64; ++i) renderer->DrawFrame();
+  EXPECT_EQ(text.CacheSize(), 1u) << "only the line still drawn";
+  EXPECT_LT(text.CacheBytes(), bytesShown);
+  renderer->RemoveOverlayPass(id);
+  for (uint64_t i = 0; i < nw::TextRenderer::kIdleFrames + 64; ++i) renderer->DrawFrame();
+  EXPECT_EQ(text.CacheSize(), 0u);
+  EXPECT_EQ(text.CacheBytes(), 0u);
+}
+
 TEST_F(RenderTest, TheLineCacheKeepsToItsPixelBudget) {
   nw::TextRenderer& text = renderer->Text();
   ASSERT_TRUE(text.HasFont());

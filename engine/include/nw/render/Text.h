@@ -86,6 +86,11 @@ class TextRenderer {
   size_t CacheBytes() const { return cacheBytes_; }
   /// Drops every cached texture.
   void ClearCache();
+  /// Lines not drawn for this many drawn frames are let go: a closed screen's labels, counters' old
+  /// values. Without it the cache would fill to its budget over a long session and stay full.
+  static constexpr uint64_t kIdleFrames = 600;
+  /// Counts a drawn frame; now and then the lines idle for kIdleFrames go.
+  void NextFrame();
 
  private:
   struct Line {
@@ -95,6 +100,7 @@ class TextRenderer {
   struct Entry {
     std::string key;
     Line line;
+    uint64_t lastDrawn = 0;  // the frame it was last asked for
   };
   void SplitLines(std::string_view text, const TextStyle& style, std::vector<std::string_view>& out);
   Vec2 MeasureLines(const std::vector<std::string_view>& lines, const TextStyle& style);
@@ -127,6 +133,7 @@ class TextRenderer {
   std::map<int, OpenFont> fonts_;  // size -> open font (outlined as last asked), at most kMaxOpenFonts
   uint64_t fontUses_ = 0;
   std::list<Entry> cache_;  // most recently used first
+  uint64_t frame_ = 0;
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   size_t cacheBytes_ = 0;
   // Kept buffers: drawing the same text every frame allocates nothing.
