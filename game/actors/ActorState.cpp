@@ -11,8 +11,9 @@ void ActorState::SetOwner(Actor* owner) {
   _actor = owner;
 }
 
-// Each call copies its callback before running it: a callback may switch the owner's state, which
-// drops this state's callbacks while the copy is still running.
+// Enter and Exit copy their callback before running it: a callback may switch the owner's state,
+// which drops this state's callbacks while the copy is still running. The ticks run straight from the
+// state: their caller holds the state (and so its callbacks) until they return.
 void ActorState::Enter() {
   if (auto fn = OnEnter) fn();
 }
@@ -22,13 +23,11 @@ void ActorState::Exit() {
 }
 
 void ActorState::PhysicsTick(float deltaTime) {
-  if (!_isReady) return;
-  if (auto fn = UpdateState) fn(deltaTime);
+  if (_isReady && UpdateState) UpdateState(deltaTime);
 }
 
 void ActorState::FrameTick(float deltaTime) {
-  if (!_isReady) return;
-  if (auto fn = UpdateState) fn(deltaTime);
+  if (_isReady && UpdateState) UpdateState(deltaTime);
 }
 
 void ActorState::CollideWithAnotherActor(Actor* anotherActor, const nw::Contact& collision) {

@@ -56,9 +56,11 @@ class ActorState {
   /// Runs on a trigger contact with another actor while ready.
   std::function<void(Actor*)> OnInteractWithAnotherActor;
 
-  /// A physics step of `deltaTime` seconds: UpdateState when ready.
+  /// A physics step of `deltaTime` seconds: UpdateState when ready. The caller keeps the state alive
+  /// until it returns (the update may switch the owner to another state).
   virtual void PhysicsTick(float deltaTime);
-  /// A frame of `deltaTime` seconds: UpdateState when ready (not driven by the base actor).
+  /// A frame of `deltaTime` seconds: UpdateState when ready (not driven by the base actor); kept alive
+  /// by the caller as PhysicsTick is.
   virtual void FrameTick(float deltaTime);
   /// A solid contact: OnCollideWithAnotherActor when ready.
   virtual void CollideWithAnotherActor(Actor* anotherActor, const nw::Contact& collision);
