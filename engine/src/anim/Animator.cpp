@@ -71,6 +71,7 @@ void Animator::Detach() {
 // ---------------------------------------------------------------- controller
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+  if (advancing_ > 0 && controller_) swappedWhileAdvancing_.push_back(controller_);
   controller_ = std::move(controller);
   ++version_;
   Reset();
@@ -178,7 +179,17 @@ StateInfo Animator::GetCurrentStateInfo(int layer) const {
 
 void Animator::Advance(float seconds) {
   if (!controller_) return;
-  const auto keep = controller_;  // callbacks may swap the controller; what we walk stays alive
+  // Callbacks may swap the controller; what we walk stays alive until we return.
+  const AnimatorController* keep = controller_.get();
+  struct Advancing {
+    Animator& a;
+    explicit Advancing(Animator& animator) : a(animator) { ++a.advancing_; }
+    ~Advancing() {
+      if (--a.advancing_ == 0) a.swappedWhileAdvancing_.clear();
+    }
+    Advancing(const Advancing&) = delete;
+    Advancing& operator=(const Advancing&) = delete;
+  } advancing(*this);
   const uint64_t version = version_;
   for (size_t l = 0; l < layers_.size(); ++l) {
     const int layer = static_cast<int>(l);

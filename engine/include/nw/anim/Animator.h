@@ -185,6 +185,10 @@ class Animator : public Component {
   void Detach();
 
   std::shared_ptr<const AnimatorController> controller_;
+  // While Advance runs, controllers swapped out by callbacks are kept here (it may still be walking
+  // one of them) and let go when it returns, so a frame takes no count of the controller.
+  int advancing_ = 0;
+  std::vector<std::shared_ptr<const AnimatorController>> swappedWhileAdvancing_;
   std::vector<float> params_;
   std::vector<LayerRun> layers_;
   std::vector<BehaviourLink> behaviours_;
