@@ -2,6 +2,7 @@
 // Storage of one tween slot. Slots are recycled: Reset keeps the capacity of the vectors.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "nw/core/Component.h"
@@ -92,7 +93,10 @@ struct TweenData {
     auto keptPoints = std::move(points);
     keptItems.clear();
     keptPoints.clear();
-    *this = TweenData{};
+    // Made afresh in place: a slot is recycled about once a frame (the camera's follow), and
+    // assigning a whole fresh TweenData moved every one of its functions through a temporary.
+    std::destroy_at(this);
+    std::construct_at(this);
     items = std::move(keptItems);
     points = std::move(keptPoints);
   }
