@@ -27,7 +27,7 @@ float Controllers::Horizontal() const {
   return best;
 }
 
-ButtonState Controllers::Button(SDL_GameControllerButton button) const {
+ButtonState Controllers::ButtonOfPads(SDL_GameControllerButton button) const {
   ButtonState s;
   if (button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return s;
   for (const auto& [id, pad] : pads_) s = s | pad.buttons[button];

@@ -33,7 +33,10 @@ class Controllers {
 
   // ---- Raw view ----
   /// A button on any pad.
-  ButtonState Button(SDL_GameControllerButton button) const;
+  ButtonState Button(SDL_GameControllerButton button) const {
+    if (pads_.empty()) return {};  // read several times a frame, and mostly with no pad at all
+    return ButtonOfPads(button);
+  }
   /// The axis of largest size over all pads: sticks -1..1 (y down), triggers 0..1.
   float Axis(SDL_GameControllerAxis axis) const;
   /// Pads connected (or driven by a script) now.
@@ -54,6 +57,7 @@ class Controllers {
     bool removed = false;
   };
   Pad& PadFor(SDL_JoystickID id);
+  ButtonState ButtonOfPads(SDL_GameControllerButton button) const;
   std::map<SDL_JoystickID, Pad> pads_;
 };
 
