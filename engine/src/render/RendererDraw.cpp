@@ -593,7 +593,7 @@ bool Renderer::BeforeDraw(Rect rect, const T&... values) {
   if (!surface_) return true;
   WorldPass& pass = *world_;
   const SDL_Rect reach = Reach(rect, surface_->w, surface_->h);
-  if (pass.noting) {
+  if (pass.noting || pass.drawNoting) {
     (Mix(pass.signature, values), ...);
     Mix(pass.signature, reach);
     SDL_Rect in = reach;
@@ -602,7 +602,7 @@ bool Renderer::BeforeDraw(Rect rect, const T&... values) {
       if (!SDL_IntersectRect(&reach, &clip, &in)) in = {};
     }
     if (in.w > 0 && in.h > 0) SDL_UnionRect(&pass.bounds, &in, &pass.bounds);
-    return false;
+    if (pass.noting) return false;
   }
   if (reach.w <= 0) return true;
   // Drawn over the last frame's overlays before this frame's items: the world comes back first. After
@@ -740,12 +740,12 @@ void Renderer::DrawTexture(const Texture& texture, Rect src, Rect dst, Color tin
 }
 
 Rect Renderer::DrawText(std::string_view utf8, Vec2 anchor, const TextStyle& style) {
-  if (world_->noting) MixText(world_->signature, utf8, style, 'A', anchor);
+  if (world_->noting || world_->drawNoting) MixText(world_->signature, utf8, style, 'A', anchor);
   return text_->Draw(utf8, anchor, style);
 }
 
 Rect Renderer::DrawTextInRect(std::string_view utf8, Rect box, const TextStyle& style) {
-  if (world_->noting) MixText(world_->signature, utf8, style, 'B', box);
+  if (world_->noting || world_->drawNoting) MixText(world_->signature, utf8, style, 'B', box);
   return text_->DrawInRect(utf8, box, style);
 }
 
@@ -761,12 +761,12 @@ void Renderer::PushClip(Rect rect) {
     rect = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
   }
   clips_.push_back(rect);
-  if (world_->noting) Mix(world_->signature, rect);
+  if (world_->noting || world_->drawNoting) Mix(world_->signature, rect);
   ApplyClip();
 }
 
 void Renderer::PopClip() {
-  if (world_->noting) Mix(world_->signature, 'P');
+  if (world_->noting || world_->drawNoting) Mix(world_->signature, 'P');
   if (!clips_.empty()) clips_.pop_back();
   ApplyClip();
 }

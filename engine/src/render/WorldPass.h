@@ -53,6 +53,7 @@ struct WorldPass {
   bool wholeFrame = false;    ///< this frame's world was drawn whole: every item is drawn
   bool itemsPlanned = false;  ///< this frame's items were drawn: what comes after lies over the final frame
   bool noting = false;        ///< DrawItems is noting what an item draws: nothing is drawn
+  bool drawNoting = false;    ///< DrawItems is noting what an item draws as it draws it
   bool inItem = false;        ///< an item is being drawn
   uint64_t signature = 0;     ///< of the item being noted
   SDL_Rect bounds{};          ///< of the item being noted

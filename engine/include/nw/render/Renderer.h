@@ -212,6 +212,8 @@ class Renderer : public Module {
   bool BeforeDraw(Rect rect, const T&... values);
   /// Takes the world picture back in the tiles `rect` touches that hold an earlier frame's overlays.
   void TakeBack(const SDL_Rect& rect);
+  /// DrawItems: this frame's items are drawn and known.
+  void FinishItems();
   /// The copies that draw `sr` through `camera`, added to the world pass's list.
   void AddCommands(const SpriteRenderer& sr, const Camera& camera);
   /// Draws one copy of the world pass.
