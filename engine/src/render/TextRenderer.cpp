@@ -113,7 +113,7 @@ bool TextRenderer::SetFontFile(const std::filesystem::path& file) {
   ClearCache();
   CloseFonts();  // before the old mapping they read from goes
   mapped_ = std::move(mapped);
-  fonts_[kProbeSize] = OpenFont{probe, ++fontUses_};
+  fonts_[kProbeSize] = OpenFont{probe, ++fontUses_, frame_};
   fontFile_ = file;
   return true;
 }
@@ -128,6 +128,7 @@ TTF_Font* TextRenderer::FontFor(int size, int outline) {
   TTF_Font* f = nullptr;
   if (auto it = fonts_.find(size); it != fonts_.end()) {
     it->second.lastUse = ++fontUses_;
+    it->second.lastFrame = frame_;
     f = it->second.font;
   } else {
     f = mapped_ ? OpenSize(*mapped_, size) : nullptr;
@@ -139,7 +140,7 @@ TTF_Font* TextRenderer::FontFor(int size, int outline) {
       TTF_CloseFont(oldest->second.font);
       fonts_.erase(oldest);
     }
-    fonts_[size] = OpenFont{f, ++fontUses_};
+    fonts_[size] = OpenFont{f, ++fontUses_, frame_};
   }
   if (TTF_GetFontOutline(f) != outline) TTF_SetFontOutline(f, outline);
   return f;
@@ -213,6 +214,14 @@ void TextRenderer::NextFrame() {
     cacheBytes_ -= LineBytes(cache_.back().line.w, cache_.back().line.h);
     index_.erase(cache_.back().key);
     cache_.pop_back();
+  }
+  for (auto it = fonts_.begin(); it != fonts_.end();) {
+    if (it->second.lastFrame + kIdleFontFrames < frame_) {
+      TTF_CloseFont(it->second.font);
+      it = fonts_.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 

@@ -148,6 +148,24 @@ TEST_F(RenderTest, PlainAndOutlinedLinesOfOneSizeLookAsTheyDoAlone) {
   }
 }
 
+// A screen that ended leaves its sizes unasked for: they close, the ones still drawn stay, and a closed
+// one measures the same when it comes back.
+TEST_F(RenderTest, SizesNotAskedForAWhileCloseAndComeBackTheSame) {
+  nw::TextRenderer& text = renderer->Text();
+  nw::TextStyle gone, kept;
+  gone.size = 41;
+  kept.size = 23;
+  const nw::Vec2 before = text.Measure("Nightfall 影子", gone);
+  const size_t open = text.OpenSizes();
+  for (uint64_t f = 0; f <= nw::TextRenderer::kIdleFontFrames + 64; ++f) {
+    text.Measure("12", kept);
+    text.NextFrame();
+  }
+  EXPECT_LT(text.OpenSizes(), open);
+  EXPECT_GE(text.OpenSizes(), 1u);  // the one drawn
+  EXPECT_EQ(text.Measure("Nightfall 影子", gone), before);
+}
+
 namespace {
 int OpenDescriptors() {
   int n = 0;

@@ -89,8 +89,14 @@ class TextRenderer {
   /// Lines not drawn for this many drawn frames are let go: a closed screen's labels, counters' old
   /// values. Without it the cache would fill to its budget over a long session and stay full.
   static constexpr uint64_t kIdleFrames = 600;
-  /// Counts a drawn frame; now and then the lines idle for kIdleFrames go.
+  /// Sizes not asked for in this many drawn frames are closed (an ended scene's; each open size holds
+  /// its own copy of the face's tables); they open again when next asked for.
+  static constexpr uint64_t kIdleFontFrames = 120;
+  /// Counts a drawn frame; now and then the lines idle for kIdleFrames and the sizes idle for
+  /// kIdleFontFrames go.
   void NextFrame();
+  /// Number of sizes open.
+  size_t OpenSizes() const { return fonts_.size(); }
 
  private:
   struct Line {
@@ -123,6 +129,7 @@ class TextRenderer {
   struct OpenFont {
     TTF_Font* font = nullptr;
     uint64_t lastUse = 0;
+    uint64_t lastFrame = 0;  // the drawn frame it was last asked for in
   };
   static TTF_Font* OpenSize(const MappedFont& mapped, int size);
   void CloseFonts();
