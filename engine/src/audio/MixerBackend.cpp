@@ -18,15 +18,30 @@ namespace nw::audio {
 
 namespace {
 
+class MixerClip;
+
+// The one open music stream and the clip it was opened for. Only the track playing keeps its file and
+// decoder open: a track that starts closes the one before, and a clip that goes closes its own.
+struct MusicStream {
+  Mix_Music* music = nullptr;
+  const MixerClip* clip = nullptr;
+
+  void Close() {
+    if (music) Mix_FreeMusic(music);  // halts it first when it plays
+    music = nullptr;
+    clip = nullptr;
+  }
+};
+
 class MixerClip : public BackendClip {
  public:
-  explicit MixerClip(std::filesystem::path file) : file_(std::move(file)) {
+  MixerClip(std::filesystem::path file, MusicStream& stream) : file_(std::move(file)), stream_(stream) {
     std::string ignored;
     length_ = ReadClipLength(file_, ignored);
   }
   ~MixerClip() override {
     if (chunk_ && !compact_) Mix_FreeChunk(chunk_);
-    if (music_) Mix_FreeMusic(music_);
+    if (stream_.clip == this) stream_.Close();
   }
   std::optional<double> Length() const override { return length_; }
 
@@ -56,14 +71,22 @@ class MixerClip : public BackendClip {
   }
   /// The compact form, when the chunk is its stand-in.
   CompactSound* Compact() const { return compact_.get(); }
-  // Opened (not decoded) on first use as music; it streams while it plays.
+  // Opened (not decoded) as the music stream, in place of the track before; it streams while it plays.
   Mix_Music* Music(std::string& error) {
-    if (!music_ && !musicFailed_) {
-      music_ = Mix_LoadMUS(file_.c_str());
-      musicFailed_ = !music_;
+    if (stream_.clip == this) return stream_.music;
+    if (musicFailed_) {
+      error = file_.string() + ": cannot be played as music";
+      return nullptr;
     }
-    if (!music_) error = file_.string() + ": " + Mix_GetError();
-    return music_;
+    stream_.Close();
+    stream_.music = Mix_LoadMUS(file_.c_str());
+    if (!stream_.music) {
+      musicFailed_ = true;
+      error = file_.string() + ": " + Mix_GetError();
+      return nullptr;
+    }
+    stream_.clip = this;
+    return stream_.music;
   }
 
  private:
@@ -71,7 +94,7 @@ class MixerClip : public BackendClip {
   std::optional<double> length_;
   Mix_Chunk* chunk_ = nullptr;  // the compact sound's stand-in, or a chunk of its own
   std::unique_ptr<CompactSound> compact_;
-  Mix_Music* music_ = nullptr;
+  MusicStream& stream_;  // the backend's; it outlives its clips
   bool chunkFailed_ = false;
   bool musicFailed_ = false;
 };
@@ -108,6 +131,7 @@ class MixerBackend : public Backend {
     Mix_SetPostMix(nullptr, nullptr);  // before the limiter goes
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    music_.Close();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -122,7 +146,7 @@ class MixerBackend : public Backend {
       error = "no sound file at " + file.string();
       return nullptr;
     }
-    return std::make_unique<MixerClip>(file);
+    return std::make_unique<MixerClip>(file, music_);
   }
 
   uint64_t Start(BackendClip& base, bool music, bool loop, float gain, bool paused, double /*now*/,
@@ -215,6 +239,7 @@ class MixerBackend : public Backend {
   int compactRate_ = 0;               // the device's rate when effects can be kept compact, else 0
   SilentPages silence_;               // outlives the clips that point into it (Audio frees its clips first)
   std::unique_ptr<Limiter> limiter_;  // used by the audio thread while set as the post-mix
+  MusicStream music_;                 // outlives the clips too
   uint64_t musicVoice_ = 0;
   uint64_t next_ = 1;
 };

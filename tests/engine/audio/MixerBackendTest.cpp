@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "AudioTestUtil.h"
 #include "support/ScopedEnv.h"
@@ -41,6 +43,42 @@ TEST(MixerBackend, PlaysPausesAndStopsOnTheDummyDevice) {
   EXPECT_FALSE(missing->IsPlaying());
   f.Advance(0.05);
   EXPECT_TRUE(music->IsPlaying());
+}
+
+namespace {
+// How many of this process's open files are under `dir`.
+int OpenFilesUnder(const std::filesystem::path& dir) {
+  int n = 0;
+  std::error_code ec;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    const auto target = std::filesystem::read_symlink(fd.path(), ec);
+    if (!ec && target.string().rfind(dir.string(), 0) == 0) ++n;
+  }
+  return n;
+}
+}  // namespace
+
+TEST(MixerBackend, OnlyThePlayingTrackKeepsItsFileOpen) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  AudioFixture f(nw::AudioBackendKind::Mixer);
+  if (f.audio->IsSilent()) GTEST_SKIP() << "SDL's dummy audio driver could not be opened here";
+  const auto dir = std::filesystem::canonical(f.dir.path);
+  std::vector<nw::AudioPlayer*> tracks;
+  for (int i = 0; i < 3; ++i) {
+    tracks.push_back(f.Player(f.Clip("track" + std::to_string(i) + ".wav", 2), true));
+    tracks.back()->_IsMusic = true;
+  }
+  for (int round = 0; round < 2; ++round)
+    for (auto* track : tracks) {
+      track->Play();
+      EXPECT_TRUE(track->IsPlaying());
+      EXPECT_EQ(OpenFilesUnder(dir), 1) << "while " << track->_Clip.path << " plays";
+    }
+  tracks.back()->Stop();
+  tracks.front()->Play();  // a track played before opens again and plays from its start
+  EXPECT_TRUE(tracks.front()->IsPlaying());
+  EXPECT_FALSE(tracks.back()->IsPlaying());
+  EXPECT_EQ(OpenFilesUnder(dir), 1);
 }
 
 TEST(MixerBackend, FallsBackToSilentWithoutADevice) {
