@@ -8,6 +8,7 @@
 #include "nw/ui/Button.h"
 #include "nw/ui/Text.h"
 #include "services/AdsManager.h"
+#include "ui/ScreenStack.h"
 #include "ui/UIBase.h"
 #include "ui/UIUtils.h"
 
@@ -46,16 +47,10 @@ void AdsButton::OnShowAds() {
   _reward = GetEngine().Rng().Range(MIN_REWARD, MAX_REWARD + 1);
   if (nw::ui::Text* text = _moneyText.Get()) text->SetText("+" + std::to_string(_reward));
   nw::Handle<AdsButton> self(this);
-  auto play = [self] {
-    if (!self) return;
-    AdsManager::ShowVideoAds(AD_ID, [self](bool complete) {
-      if (AdsButton* b = self.Get()) b->onVideoDone(complete);
-    });
-  };
   nw::GameObject* money = _money.Get();
   nw::Tweens* tweens = nw::Tweens::Of(GetEngine());
   if (!money || !tweens) {
-    play();
+    playVideo();
     return;
   }
   money->SetActive(true);
@@ -63,7 +58,41 @@ void AdsButton::OnShowAds() {
   tweens->MoveY(*money, y + MONEY_RISE, MONEY_RISE_SECONDS, nw::TweenSpace::Local)
       .SetUnscaled()
       .SetLink(this)
-      .OnComplete(play);
+      .OnComplete([self, y] {
+        AdsButton* b = self.Get();
+        if (!b) return;
+        // A screen opened over home while the coins rose (the quit question, say) is the player's
+        // latest choice: a video would cover it. The offer stays for when home is in front again.
+        if (b->covered()) {
+          b->withdraw(y);
+          return;
+        }
+        b->playVideo();
+      });
+}
+
+void AdsButton::playVideo() {
+  nw::Handle<AdsButton> self(this);
+  AdsManager::ShowVideoAds(AD_ID, [self](bool complete) {
+    if (AdsButton* b = self.Get()) b->onVideoDone(complete);
+  });
+}
+
+bool AdsButton::covered() const {
+  const UIBase* screen = Object().GetComponentInParent<UIBase>();
+  const ScreenStack* stack = ScreenStack::Of(GetWorld());
+  const UIBase* top = stack ? stack->Top() : nullptr;
+  return screen && top && top != screen;
+}
+
+void AdsButton::withdraw(float moneyY) {
+  _used = false;
+  if (nw::GameObject* money = _money.Get()) {
+    nw::Vec3 p = money->LocalPosition();
+    p.y = moneyY;
+    money->SetLocalPosition(p);
+    money->SetActive(false);
+  }
 }
 
 void AdsButton::onVideoDone(bool complete) {

@@ -3,7 +3,8 @@
 // minute has passed since the last one it played. A tap draws a reward of 20 to 49 coins, lets it
 // rise above the button, then plays the video: watched to its end, the coins are the player's; closed
 // early, they are not. Either way the time of the video is saved and the button goes away until a
-// later visit. The button's screen hands it the player's saved data.
+// later visit. A screen opened over home while the coins rise takes the tap back instead. The button's
+// screen hands it the player's saved data.
 #include <cstdint>
 
 #include "nw/core/Component.h"
@@ -54,6 +55,11 @@ class AdsButton : public nw::Component {
   GameData* account() const;
   void refresh();
   void onVideoDone(bool complete);
+  void playVideo();
+  /// Another screen is in front of the button's own.
+  bool covered() const;
+  /// The tap undone: the coins back down and hidden, the offer open again.
+  void withdraw(float moneyY);
 
   int32_t _reward = 0;
   bool _used = false;

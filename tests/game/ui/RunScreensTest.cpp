@@ -15,6 +15,7 @@
 #include "actors/PortalActor.h"
 #include "app/GameAppCommands.h"
 #include "app/GameScene.h"
+#include "app/HomeScene.h"
 #include "data/DataConfig.h"
 #include "data/GameData.h"
 #include "nw/input/Input.h"
@@ -22,6 +23,7 @@
 #include "nw/ui/Text.h"
 #include "services/AdsMark.h"
 #include "services/YomobAds.h"
+#include "ui/AdsButton.h"
 #include "ui/CountingText.h"
 #include "ui/GamePlayUI.h"
 #include "ui/PauseGameUI.h"
@@ -385,6 +387,40 @@ TEST_F(RunScreensTest, TheCoinVideoDoublesTheRewardOnceAndOnlyFromTenPoints) {
     Frames(5);
     EXPECT_FALSE(result->AdsAvailable()) << "one doubling per screen";
   }
+}
+
+TEST_F(RunScreensTest, AScreenOpenedOverHomeWhileTheCoinsRiseTakesTheVideoBack) {
+  auto ads = std::make_unique<TestAds>(trace);
+  adsProvider = ads.get();
+  nightwick::AdsManager::SetProvider(std::move(ads));
+  adsProvider->videos = {nightwick::AdsButton::AD_ID};
+  auto* button = Screen<nightwick::AdsButton>();
+  ASSERT_NE(button, nullptr);
+  button->Object().SetActive(true);
+  nightwick::HomeScene* home = Home();
+  ASSERT_NE(home, nullptr);
+  nightwick::UIBase* quit = home->_quitUI.Get();
+  ASSERT_NE(quit, nullptr);
+  const std::string shown = "ads.ShowVideo " + std::string(nightwick::AdsButton::AD_ID);
+  trace->clear();
+
+  button->OnShowAds();
+  Frames(10);
+  ASSERT_TRUE(home->OnBackKey());  // the quit question, while the coins still rise
+  Frames(static_cast<int>(nightwick::AdsButton::MONEY_RISE_SECONDS * 60) + 30);
+  EXPECT_EQ(Count(shown), 0u) << "no video over the question";
+  EXPECT_TRUE(quit->IsShown());
+  EXPECT_FALSE(button->_money->ActiveSelf());
+
+  ASSERT_TRUE(home->OnBackKey());  // stay
+  Settle();
+  button->OnShowAds();
+  Frames(static_cast<int>(nightwick::AdsButton::MONEY_RISE_SECONDS * 60) + 30);
+  EXPECT_EQ(Count(shown), 1u) << "the offer stood, and home is in front again";
+  ASSERT_TRUE(adsProvider->videoDone);
+  const int64_t before = Account().Inventory().Money;
+  adsProvider->videoDone(true);
+  EXPECT_EQ(Account().Inventory().Money, before + button->Reward());
 }
 
 struct AdsCase {
