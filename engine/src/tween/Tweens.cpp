@@ -34,7 +34,6 @@ void SetPositionIn(GameObject& o, TweenSpace space, Vec3 p) {
     o.SetLocalPosition(p);
 }
 
-// Checked at least once for every tween updated in a frame, so kept where the compiler inlines it.
 bool TargetAlive(const TweenData& d) {
   if (d.hasObject && !d.object) return false;
   if (d.hasLink && !d.link) return false;
