@@ -57,16 +57,25 @@ void CameraControl::OnUpdate() {
   focusOnTarget2(*target);
 }
 
+inline nw::Tweens* CameraControl::tweens() {
+  if (!_tweens) _tweens = nw::Tweens::Of(GetEngine());
+  return _tweens;
+}
+
 void CameraControl::focusOnTarget2(nw::GameObject& target) {
-  nw::Tweens* tweens = nw::Tweens::Of(GetEngine());
+  nw::Tweens* tweens = this->tweens();
   if (!tweens || _shake.IsActive()) return;
   const float dy = target.Position().y - _targetOriginPosition.y;
+  const float y = FollowY(dy);
+  // Every frame heads afresh for where the target is now; the running follow starts over in place
+  // instead of giving up its slot for a new tween (MoveY already makes the camera its target).
+  if (_follow.Restart(y)) return;
   _follow.Kill();
-  _follow = tweens->MoveY(Object(), FollowY(dy), FOLLOW_TIME).SetTarget(&Object());
+  _follow = tweens->MoveY(Object(), y, FOLLOW_TIME);
 }
 
 void CameraControl::ShakeCamera(float strength) {
-  nw::Tweens* tweens = nw::Tweens::Of(GetEngine());
+  nw::Tweens* tweens = this->tweens();
   // Players who get queasy switch it off in the settings.
   if (!tweens || !GameConfigs::ScreenShake()) return;
   _follow.Kill();

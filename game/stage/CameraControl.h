@@ -10,7 +10,8 @@
 
 namespace nw {
 class Camera;
-}
+class Tweens;
+}  // namespace nw
 
 namespace nightwick {
 
@@ -54,10 +55,13 @@ class CameraControl : public nw::Component {
 
  private:
   void adjustToScreen();
+  /// The engine's tween module, looked up once it is there (it lives as long as the engine).
+  nw::Tweens* tweens();
   void focusOnTarget2(nw::GameObject& target);
   bool takeTarget();
 
   bool _hasTarget = false;
+  nw::Tweens* _tweens = nullptr;
   nw::Tween _follow;
   nw::Tween _shake;
 };

@@ -38,7 +38,10 @@ void Cloud::updatePosition(float delta) {
   nw::Vec3 p = o.LocalPosition();
   p.x += _speed * _direction * delta;
   o.SetLocalPosition(p);
-  const float x = o.Position().x;
+  // The world x as the world position derives it, through the parent, without deriving the rest of the
+  // cloud's world transform every frame when nothing else asks for it.
+  const nw::GameObject* parent = o.Parent();
+  const float x = parent ? parent->TransformPoint(p).x : p.x;
   // Turn only while heading outwards, so a cloud that the new jitter leaves beyond the boundary drifts
   // back instead of being jittered again every frame.
   const bool outwards = (x > 0) == (_direction > 0);

@@ -21,15 +21,24 @@ Tintable& TintOf(const TweenData& d) {
   return *d.tinted;
 }
 
+// A root's world position is its local one, bit for bit; reading and writing that directly leaves its
+// world transform to be derived only when something asks for it (the camera moves every frame).
 Vec3 PositionIn(const GameObject& o, TweenSpace space) {
-  return space == TweenSpace::World ? o.Position() : o.LocalPosition();
+  return space == TweenSpace::World && o.Parent() ? o.Position() : o.LocalPosition();
 }
 
 void SetPositionIn(GameObject& o, TweenSpace space, Vec3 p) {
-  if (space == TweenSpace::World)
+  if (space == TweenSpace::World && o.Parent())
     o.SetPosition(p);
   else
     o.SetLocalPosition(p);
+}
+
+bool TargetAlive(const TweenData& d) {
+  if (d.hasObject && !d.object) return false;
+  if (d.hasLink && !d.link) return false;
+  if ((d.kind == TweenKind::TintColor || d.kind == TweenKind::TintAlpha) && !d.tint) return false;
+  return true;
 }
 
 // Which round a leaf tween is in at `local` seconds after its delay, and the linear progress inside it
@@ -110,13 +119,6 @@ double Tweens::FullDuration(const TweenData& d) const {
   return static_cast<double>(d.delay) + static_cast<double>(d.duration) * d.loops;
 }
 
-bool Tweens::TargetAlive(const TweenData& d) const {
-  if (d.hasObject && !d.object) return false;
-  if (d.hasLink && !d.link) return false;
-  if ((d.kind == TweenKind::TintColor || d.kind == TweenKind::TintAlpha) && !d.tint) return false;
-  return true;
-}
-
 void Tweens::Retire(TweenData& d) {
   if (!d.alive) return;
   d.alive = false;  // handles miss from now on; the slot is freed by Recycle
@@ -161,7 +163,8 @@ void Tweens::Tick(float gameSeconds, float realSeconds) {
     }
   }
   --ticking_;
-  if (ticking_ == 0) {
+  // Members taken into a sequence wait here, skipped, until something ends; most frames nothing does.
+  if (ticking_ == 0 && !retired_.empty()) {
     std::erase_if(running_, [this](uint32_t index) {
       const TweenData& d = *data_[index];
       return !d.alive || d.owned;
@@ -172,6 +175,8 @@ void Tweens::Tick(float gameSeconds, float realSeconds) {
 
 // ---------------------------------------------------------------- playback
 
+// The caller has checked that the tween's target is alive: Tick, KillTween and SequencePosition each
+// do it once, right before.
 void Tweens::Goto(TweenData& d, double time, bool runCallbacks) {
   if (d.kind == TweenKind::Sequence)
     GotoSequence(d, time, runCallbacks);
@@ -181,10 +186,6 @@ void Tweens::Goto(TweenData& d, double time, bool runCallbacks) {
 
 void Tweens::GotoLeaf(TweenData& d, double time) {
   if (time < d.delay) return;
-  if (!TargetAlive(d)) {
-    Retire(d);
-    return;
-  }
   if (!d.started) {
     Capture(d);
     d.started = true;
@@ -197,10 +198,6 @@ void Tweens::GotoLeaf(TweenData& d, double time) {
 
 void Tweens::GotoSequence(TweenData& d, double time, bool runCallbacks) {
   if (time < d.delay) return;
-  if (!TargetAlive(d)) {
-    Retire(d);
-    return;
-  }
   if (!d.started) {
     d.started = true;
     std::stable_sort(d.items.begin(), d.items.end(),
@@ -267,6 +264,11 @@ void Tweens::SequencePosition(TweenData& d, float position, bool runCallbacks) {
     if (forward ? position < item.at : !child->started) continue;
     const double full = FullDuration(*child);
     const double t = std::clamp(static_cast<double>(position - item.at), 0.0, full);
+    // An earlier item's callback may have destroyed this one's target.
+    if (t >= child->delay && !TargetAlive(*child)) {
+      Retire(*child);
+      continue;
+    }
     Goto(*child, t, runCallbacks);
     if (!d.alive) return;
     if (!child->alive) continue;
@@ -586,6 +588,26 @@ void Tweens::KillTween(TweenData& d, bool complete) {
   Retire(d);
 }
 
+bool Tweens::Restart(TweenData& d, float to) {
+  // Moving it in the update order while Tick walks that order would skip or repeat tweens.
+  if (ticking_ > 0 || d.owned) return false;
+  if (d.kind != TweenKind::PositionAxis && d.kind != TweenKind::TintAlpha && d.kind != TweenKind::FloatSetter)
+    return false;
+  // A new tween would be last in the order; the one restarted is most often last already.
+  size_t at = running_.size();
+  while (at > 0 && running_[at - 1] != d.id.index) --at;
+  if (at == 0) return false;
+  for (; at < running_.size(); ++at) running_[at - 1] = running_[at];
+  running_.back() = d.id.index;
+  d.floatTo = to;
+  d.paused = false;
+  d.started = false;
+  d.completed = false;
+  d.elapsed = 0;
+  d.completedLoops = 0;
+  return true;
+}
+
 int Tweens::KillTweensOf(const GameObject& object, bool complete) {
   int killed = 0;
   const size_t count = running_.size();
@@ -649,6 +671,11 @@ bool Tween::IsPlaying() const {
 
 void Tween::Kill(bool complete) {
   if (TweenData* d = owner_ ? owner_->Resolve(*this) : nullptr) owner_->KillTween(*d, complete);
+}
+
+bool Tween::Restart(float to) {
+  TweenData* d = owner_ ? owner_->Resolve(*this) : nullptr;
+  return d && owner_->Restart(*d, to);
 }
 
 Tween& Tween::Pause() {

@@ -42,6 +42,24 @@ TEST(Tweens, AxisMovesLeaveTheOtherAxisAloneInTheirSpace) {
   EXPECT_EQ(parent->Position(), (nw::Vec3{110, 0, 0}));
 }
 
+TEST(Tweens, WorldMovesFollowWhetherTheObjectIsARootOrNot) {
+  TweenFixture f;
+  auto* o = f.Object("Mover");
+  auto* child = f.engine->GetWorld().CreateObject("Child", o);
+  child->SetLocalPosition({1, 0, 0});
+  auto* parent = f.Object("Parent");
+  parent->SetPosition({100, 0, 0});
+  f.tweens->MoveX(*o, 10, 1.0f).SetEase(nw::Ease::Linear);
+  f.Frames(5);
+  EXPECT_NEAR(o->Position().x, 5, 1e-4f);
+  EXPECT_NEAR(child->Position().x, 6, 1e-4f) << "a moved root carries its children";
+  o->SetParent(parent, true);  // half-way the root becomes a child; the move stays in world space
+  f.Frames(5);
+  EXPECT_EQ(o->Position().x, 10);
+  EXPECT_EQ(o->LocalPosition().x, -90);
+  EXPECT_EQ(child->Position().x, 11);
+}
+
 TEST(Tweens, StartValuesAreReadWhenTheDelayEnds) {
   TweenFixture f;
   auto* o = f.Object();
@@ -260,6 +278,21 @@ TEST(Tweens, DestroyedTargetEndsTheTweenQuietly) {
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(other->Position().x, 3);
   EXPECT_EQ(f.tweens->KillTweensOf(*other), 0);
+}
+
+TEST(Sequence, ACallbackThatDestroysALaterMembersTargetEndsThatMemberQuietly) {
+  TweenFixture f;
+  auto* doomed = f.Object("Doomed");
+  auto* other = f.Object("Other");
+  auto member = f.tweens->MoveX(*doomed, 3, 0.5f);
+  auto seq = f.tweens->Sequence();
+  seq.InsertCallback(0.5f, [&] { f.engine->GetWorld().Destroy(doomed); })
+      .Insert(0.5f, member)
+      .Insert(0.5f, f.tweens->MoveX(*other, 3, 0.5f));
+  f.Frames(12);
+  EXPECT_FALSE(member.IsActive());
+  EXPECT_EQ(other->Position().x, 3) << "the rest of the sequence plays on";
+  EXPECT_FALSE(seq.IsActive());
 }
 
 TEST(Tweens, LinkedSetterEndsWithItsComponent) {

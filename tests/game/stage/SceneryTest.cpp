@@ -170,11 +170,12 @@ TEST_F(Parallax, LayersShiftAgainstTheTargetHeightTheNearerOnesMore) {
 }
 
 struct Clouds : stagetest::StageFixture {
-  /// Clouds at `x` without jitter, drawn with their own speeds and directions.
-  std::vector<Cloud*> Make(int n, float x) {
+  /// Clouds at world `x` without jitter, drawn with their own speeds and directions, under `parent` if
+  /// given.
+  std::vector<Cloud*> Make(int n, float x, nw::GameObject* parent = nullptr) {
     std::vector<Cloud*> out;
     for (int i = 0; i < n; ++i) {
-      nw::GameObject* o = World().CreateObject("Cloud");
+      nw::GameObject* o = World().CreateObject("Cloud", parent);
       o->SetActive(false);
       o->SetPosition({x, 1, 0});
       auto* c = o->AddComponent<Cloud>();
@@ -202,6 +203,25 @@ TEST_F(Clouds, ACloudCrossingTheBoundaryTurnsBack) {
   for (Cloud* c : clouds) {
     EXPECT_LT(c->Direction(), 0) << "every cloud heads back left";
     EXPECT_LT(c->Object().Position().x, 6.0f);
+  }
+}
+
+TEST_F(Clouds, TheBoundaryIsInTheWorldWhereverTheCloudsHang) {
+  struct Case {
+    const char* what;
+    nw::Vec3 at, scale;
+  };
+  for (const Case& c : {Case{"shifted", {4, 0, 0}, {1, 1, 1}}, Case{"scaled", {0, 0, 0}, {2, 2, 1}}}) {
+    nw::GameObject* parent = World().CreateObject(c.what);
+    parent->SetPosition(c.at);
+    parent->SetLocalScale(c.scale);
+    std::vector<Cloud*> clouds = Make(8, 5.9f, parent);
+    ASSERT_LT(std::count_if(clouds.begin(), clouds.end(), [](Cloud* k) { return k->Direction() < 0; }), 8);
+    Frames(60);
+    for (Cloud* k : clouds) {
+      EXPECT_LT(k->Direction(), 0) << c.what << ": every cloud heads back left";
+      EXPECT_LT(k->Object().Position().x, 6.0f) << c.what;
+    }
   }
 }
 

@@ -46,6 +46,12 @@ class Tween {
   Tween& Pause();
   /// Resumes a paused tween.
   Tween& Play();
+  /// Plays a tween with one float end value (MoveX, MoveY, Fade, a float To) over from its start towards
+  /// `to`, with the settings it has: the start value is read again on its next update and it updates
+  /// after every other running tween, just as a new tween made in its place would, but it keeps its slot
+  /// and this handle. Returns false and changes nothing when the tween is over, is another kind, belongs
+  /// to a sequence, or tweens are being updated right now (from a tween's callback): make a new one then.
+  bool Restart(float to);
 
   // ---- Settings (before the tween starts) ----
   /// The easing curve (kDefaultEase unless set).

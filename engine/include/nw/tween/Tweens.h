@@ -109,8 +109,8 @@ class Tweens final : public Module {
   void Retire(TweenData& d);
   void Recycle();
   void KillTween(TweenData& d, bool complete);
+  bool Restart(TweenData& d, float to);
   void AddToSequence(TweenData& seq, Tween child, float at, bool join);
-  bool TargetAlive(const TweenData& d) const;
   void Goto(TweenData& d, double time, bool runCallbacks);
   void GotoLeaf(TweenData& d, double time);
   void GotoSequence(TweenData& d, double time, bool runCallbacks);
