@@ -169,8 +169,11 @@ void EventSystem::Draw(Renderer& renderer) {
 // ---- Pointers ----
 
 Graphic* EventSystem::Raycast(Vec2 p) const {
-  const std::vector<UiNode> nodes = CollectNodes();
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+  // With a mouse in play this runs every frame.
+  CanvasesInto(rayCanvases_);
+  rayNodes_.clear();
+  CollectUi(rayCanvases_, &rayNodes_, nullptr);
+  for (auto it = rayNodes_.rbegin(); it != rayNodes_.rend(); ++it) {
     if (!it->raycast || !it->rect.Contains(p)) continue;
     if (it->clip && !it->clip->Contains(p)) continue;
     return it->graphic;

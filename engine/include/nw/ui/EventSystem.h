@@ -133,9 +133,11 @@ class EventSystem final : public Module {
   };
   std::vector<CanvasEntry> canvases_;
   uint64_t nextSerial_ = 1;
-  // Kept between frames so drawing allocates nothing once they have grown.
+  // Kept between frames so drawing and hit tests allocate nothing once they have grown.
   std::vector<Canvas*> drawCanvases_;
   std::vector<UiNode> drawNodes_;
+  mutable std::vector<Canvas*> rayCanvases_;
+  mutable std::vector<UiNode> rayNodes_;
   bool scanned_ = false;
   std::unordered_map<int64_t, std::unique_ptr<Pointer>> pointers_;
   bool mouseSynthetic_ = false;
