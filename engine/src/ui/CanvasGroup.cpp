@@ -1,6 +1,7 @@
 #include "nw/ui/CanvasGroup.h"
 
 #include "nw/core/GameObject.h"
+#include "nw/ui/Selectable.h"
 
 namespace nw::ui {
 
@@ -26,6 +27,10 @@ bool CanvasGroup::AllowsInteraction(const GameObject& object) {
     if (stop) break;
   }
   return true;
+}
+
+void CanvasGroup::OnCreate() {
+  Selectable::ForgetGroupsBelow(Object());
 }
 
 }  // namespace nw::ui

@@ -26,6 +26,7 @@ struct EventSystem::Pointer {
   bool eligible = false;  // a release over the press target clicks
   bool overUi = false;
   bool pressedOnUi = false;
+  bool seen = false;  // reported by Input this frame
 };
 
 namespace {
@@ -83,6 +84,7 @@ void EventSystem::Attach() {
     input_ = engine_.Get<Input>();
     if (input_)
       inputListener_ = input_->AddEventListener(alive, [this](const SDL_Event& e) {
+        inputSinceLook_ = true;
         // Mice that SDL makes up from touches (and touches made up from the mouse) would press twice.
         switch (e.type) {
           case SDL_MOUSEMOTION:
@@ -167,8 +169,11 @@ void EventSystem::Draw(Renderer& renderer) {
 // ---- Pointers ----
 
 Graphic* EventSystem::Raycast(Vec2 p) const {
-  const std::vector<UiNode> nodes = CollectNodes();
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+  // With a mouse in play this runs every frame.
+  CanvasesInto(rayCanvases_);
+  rayNodes_.clear();
+  CollectUi(rayCanvases_, &rayNodes_, nullptr);
+  for (auto it = rayNodes_.rbegin(); it != rayNodes_.rend(); ++it) {
     if (!it->raycast || !it->rect.Contains(p)) continue;
     if (it->clip && !it->clip->Contains(p)) continue;
     return it->graphic;
@@ -182,12 +187,20 @@ bool EventSystem::IsPointerOverUi(int64_t pointerId) const {
 }
 
 void EventSystem::BeginFrame(Engine&) {
-  Attach();
+  if (!renderer_ || !input_) Attach();
   if (input_) Process(*input_);
 }
 
 void EventSystem::Process(const Input& input) {
+  // With no pointer known or reported there is nothing to hit, hover or let go.
+  if (!pointers_.empty() || (mouseSeen_ && !mouseSynthetic_) || !input.Touches().empty())
+    ProcessPointers(input);
+  ProcessNavigation(input);
+}
+
+void EventSystem::ProcessPointers(const Input& input) {
   std::erase_if(pointers_, [](const auto& kv) { return kv.second->finished; });
+  for (auto& [id, p] : pointers_) p->seen = false;
   auto pointerFor = [&](int64_t id, bool touch) -> Pointer& {
     auto& slot = pointers_[id];
     if (!slot) {
@@ -197,12 +210,11 @@ void EventSystem::Process(const Input& input) {
     }
     return *slot;
   };
-  std::unordered_set<int64_t> seen;
   if (mouseSeen_ && !mouseSynthetic_) {
     const ButtonState b = input.MouseButton();
-    ProcessPointer(pointerFor(kMousePointerId, false), input.MousePosition(), b.pressed, b.held, b.released,
-                   false);
-    seen.insert(kMousePointerId);
+    Pointer& p = pointerFor(kMousePointerId, false);
+    ProcessPointer(p, input.MousePosition(), b.pressed, b.held, b.released, false);
+    p.seen = true;
   }
   for (const Touch& t : input.Touches()) {
     if (syntheticFingers_.count(t.fingerId)) continue;
@@ -210,15 +222,14 @@ void EventSystem::Process(const Input& input) {
     Pointer& p = pointerFor(t.fingerId, true);
     ProcessPointer(p, t.position, t.phase == TouchPhase::Began, !ended, ended,
                    t.phase == TouchPhase::Cancelled);
-    seen.insert(t.fingerId);
+    p.seen = true;
   }
   // A pointer that vanished without its release (focus lost, pads unplugged) lets go without clicking.
   for (auto& [id, p] : pointers_)
-    if (!seen.count(id)) {
+    if (!p->seen) {
       if (p->down) ProcessPointer(*p, p->position, false, false, true, true);
       if (p->touch) p->finished = true;
     }
-  ProcessNavigation(input);
 }
 
 void EventSystem::ProcessPointer(Pointer& p, Vec2 pos, bool downEdge, bool held, bool upEdge,
@@ -365,10 +376,17 @@ Selectable* EventSystem::FindNeighbour(const Selectable& from, MoveDirection d) 
 }
 
 void EventSystem::ProcessNavigation(const Input& in) {
-  if (in.BackPressed()) back_.Emit();
+  // Keys, pad buttons and sticks change only with events, and every event of the engine's Input passes
+  // the listener: with none since the last look nothing was pressed, and a stick at rest stays at rest
+  // (a pad that goes only takes values away).
+  const bool quiet = &in == input_ && !inputSinceLook_ && stickDir_ < 0;
+  if (&in == input_) inputSinceLook_ = false;
+  if (!quiet && in.BackPressed()) back_.Emit();
   if (focus_ && (!Focused() || !Focused()->IsInteractable())) SetFocus(nullptr);
-  if (!navigation_) return;
+  if (navigation_ && !quiet) Navigate(in);
+}
 
+void EventSystem::Navigate(const Input& in) {
   const Controllers& pads = in.Pads();
   std::optional<MoveDirection> move;
   if (in.KeyPressed(SDL_SCANCODE_LEFT) || pads.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT).pressed)

@@ -39,7 +39,40 @@ void Selectable::DescribeFields(FieldTable<Selectable>& t) {
 }
 
 bool Selectable::IsInteractable() const {
-  return _Interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(Object());
+  return _Interactable && IsActiveAndEnabled() && GroupsAllowInteraction();
+}
+
+void Selectable::FindGroups() const {
+  groups_.clear();
+  for (const GameObject* o = &Object(); o; o = o->Parent())
+    for (size_t i = 0; i < o->ComponentCount(); ++i)
+      if (auto* g = o->ComponentAt(i).As<CanvasGroup>(); g && !g->IsDestroyed()) groups_.emplace_back(g);
+  groupsStamp_ = Object().WorldStamp();
+  groupsKnown_ = true;
+}
+
+bool Selectable::GroupsAllowInteraction() const {
+  if (!groupsKnown_ || Object().WorldStamp() != groupsStamp_) FindGroups();
+  // The walk of CanvasGroup::AllowsInteraction: a group that ignores its parents ends it after the
+  // other groups of its own object.
+  bool stop = false;
+  const GameObject* at = nullptr;
+  for (const Handle<CanvasGroup>& h : groups_) {
+    const CanvasGroup* g = h.Get();
+    if (!g || g->IsDestroyed()) continue;
+    if (stop && &g->Object() != at) break;
+    at = &g->Object();
+    if (!g->Enabled()) continue;
+    if (!g->_Interactable) return false;
+    stop = stop || g->_IgnoreParentGroups;
+  }
+  return true;
+}
+
+void Selectable::ForgetGroupsBelow(GameObject& object) {
+  for (size_t i = 0; i < object.ComponentCount(); ++i)
+    if (auto* s = object.ComponentAt(i).As<Selectable>()) s->groupsKnown_ = false;
+  for (size_t i = 0; i < object.ChildCount(); ++i) ForgetGroupsBelow(object.Child(i));
 }
 
 void Selectable::SetInteractable(bool on) {

@@ -179,6 +179,22 @@ TEST_F(ButtonTest, HoldButtonReportsEveryFrameWhileHeld) {
   EXPECT_EQ(reports.size(), 2u);
 }
 
+TEST_F(ButtonTest, AMouseNoLongerReportedLetsGoWithoutClicking) {
+  Mouse(SDL_MOUSEBUTTONDOWN, {150, 130});
+  Step(5);
+  EXPECT_TRUE(button->IsPressed());
+  // A touch screen takes over: SDL's made-up mouse is not a pointer of its own.
+  SDL_Event made{};
+  made.type = SDL_MOUSEMOTION;
+  made.motion.which = SDL_TOUCH_MOUSEID;
+  input->Inject(made);
+  Step();
+  EXPECT_FALSE(button->IsHeldDown());
+  Mouse(SDL_MOUSEBUTTONUP, {150, 130});
+  Step(2);
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(ButtonTest, PointerOverUiReportsTouchesOnWidgets) {
   TouchDown(1, {150, 130});
   TouchDown(2, {800, 500});

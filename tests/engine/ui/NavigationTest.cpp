@@ -32,6 +32,15 @@ class NavigationTest : public UiTest {
     input->Inject(e);
     Step();
   }
+  /// The left stick of the scripted pad, pushed to `x` (-1..1) and left there.
+  void Stick(float x) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = nw::kScriptPadBase;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = static_cast<Sint16>(x * 32767);
+    input->Inject(e);
+  }
   Button *a, *b, *c, *d;
   std::string clicked;
 };
@@ -57,6 +66,30 @@ TEST_F(NavigationTest, ArrowsMoveTheFocusAndConfirmClicks) {
   PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
   PadButton(SDL_CONTROLLER_BUTTON_A);
   EXPECT_EQ(clicked, "AAB");
+}
+
+TEST_F(NavigationTest, AStickHeldOverManyFramesMovesTheFocusOncePerPush) {
+  ui->SetFocus(a);
+  Stick(1);
+  Step(20);
+  EXPECT_EQ(ui->Focused(), b);
+  Stick(0.2f);  // back inside half way
+  Step(5);
+  Stick(0.9f);
+  Step(20);
+  EXPECT_EQ(ui->Focused(), d);
+  Stick(-1);  // straight across, without resting
+  Step(20);
+  EXPECT_EQ(ui->Focused(), b);
+  // A pad that goes while pushed lets go of its stick; the next push counts.
+  SDL_Event gone{};
+  gone.type = SDL_CONTROLLERDEVICEREMOVED;
+  gone.cdevice.which = nw::kScriptPadBase;
+  input->Inject(gone);
+  Step(5);
+  Stick(-1);
+  Step(5);
+  EXPECT_EQ(ui->Focused(), a);
 }
 
 TEST_F(NavigationTest, FocusSkipsWidgetsThatCannotBeUsed) {

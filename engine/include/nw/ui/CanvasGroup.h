@@ -23,6 +23,9 @@ class CanvasGroup : public Component {
   /// Whether every enabled group on `object` and above it lets widgets be used.
   static bool AllowsInteraction(const GameObject& object);
 
+  /// Tells the widgets below that a group arrived (they remember the groups above them).
+  void OnCreate() override;
+
   // serialized fields
   float _Alpha = 1;
   bool _Interactable = true;    ///< false: widgets below ignore input

@@ -113,7 +113,10 @@ class EventSystem final : public Module {
   struct Pointer;
   void Attach();
   void ProcessPointer(Pointer& p, Vec2 pos, bool downEdge, bool held, bool upEdge, bool cancelled);
+  void ProcessPointers(const Input& input);
   void ProcessNavigation(const Input& input);
+  /// Moves the focus and confirms by keys, d-pad and stick.
+  void Navigate(const Input& input);
   std::vector<std::pair<Selectable*, Rect>> NavigationTargets() const;
   Selectable* FirstTarget() const;
   void CanvasesInto(std::vector<Canvas*>& out) const;
@@ -130,13 +133,16 @@ class EventSystem final : public Module {
   };
   std::vector<CanvasEntry> canvases_;
   uint64_t nextSerial_ = 1;
-  // Kept between frames so drawing allocates nothing once they have grown.
+  // Kept between frames so drawing and hit tests allocate nothing once they have grown.
   std::vector<Canvas*> drawCanvases_;
   std::vector<UiNode> drawNodes_;
+  mutable std::vector<Canvas*> rayCanvases_;
+  mutable std::vector<UiNode> rayNodes_;
   bool scanned_ = false;
   std::unordered_map<int64_t, std::unique_ptr<Pointer>> pointers_;
   bool mouseSynthetic_ = false;
   bool mouseSeen_ = false;
+  bool inputSinceLook_ = true;  // an event reached the listener since navigation last read the keys
   std::unordered_set<int64_t> syntheticFingers_;
   Handle<Component> focus_;
   bool focusVisible_ = false;

@@ -2,8 +2,10 @@
 // The base of every interactive widget: interactable switch, the visual state (normal, highlighted,
 // pressed, selected by keys or pad, disabled) and its transition on a target graphic: a colour tint faded
 // on unscaled time, or a sprite swap on a target Image.
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "nw/core/Component.h"
 #include "nw/core/Fields.h"
@@ -13,6 +15,7 @@
 
 namespace nw::ui {
 
+class CanvasGroup;
 class Image;
 
 /// How a widget shows its state.
@@ -96,6 +99,10 @@ class Selectable : public Component, public PointerHandler {
   /// Advances the colour fade on unscaled time.
   void OnUpdate() override;
 
+  /// A canvas group arrived on `object` (called by CanvasGroup): the widgets of its subtree look their
+  /// groups up again.
+  static void ForgetGroupsBelow(GameObject& object);
+
   // serialized fields
   bool _Interactable = true;
   bool _Navigable = true;
@@ -115,6 +122,11 @@ class Selectable : public Component, public PointerHandler {
 
  private:
   Color TargetTint(SelectionState s) const;
+  /// Whether the canvas groups above let it be used (CanvasGroup::AllowsInteraction, from the groups
+  /// found on the way up the last time).
+  bool GroupsAllowInteraction() const;
+  /// Looks up the groups on the object and its parents.
+  void FindGroups() const;
   int pressers_ = 0;
   int hovers_ = 0;
   bool focused_ = false;
@@ -123,6 +135,13 @@ class Selectable : public Component, public PointerHandler {
   float fadeTime_ = 0;
   bool fading_ = false;
   bool shownInteractable_ = true;
+  // The canvas groups on the object and its parents, nearest first, as last looked up: their switches
+  // are read each time (screens set them directly), and one destroyed reads empty. They are looked up
+  // again when a group arrives in the subtree of one of those objects, or when the parents may have
+  // changed (the world stamp moves with a re-parent anywhere above).
+  mutable std::vector<Handle<CanvasGroup>> groups_;
+  mutable uint32_t groupsStamp_ = 0;
+  mutable bool groupsKnown_ = false;
 };
 
 }  // namespace nw::ui
