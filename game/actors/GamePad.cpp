@@ -62,11 +62,6 @@ GamePad* GamePad::Instance(nw::World& world) {
   return SingletonComponent<GamePad>::Instance(world);
 }
 
-float GamePad::GetCommand(COMMAND_TYPE cmd) const {
-  const auto i = static_cast<size_t>(cmd);
-  return i < _commands.size() ? _commands[i] : 0.0f;
-}
-
 void GamePad::OnCreate() {
   _jumpCmdFired = false;
   _jumpPressTime = 0;

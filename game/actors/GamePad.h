@@ -52,7 +52,10 @@ class GamePad : public nw::Component {
   static GamePad* Instance(nw::World& world);
 
   /// The value of a command (0 for one never written).
-  float GetCommand(COMMAND_TYPE cmd) const;
+  float GetCommand(COMMAND_TYPE cmd) const {
+    const auto i = static_cast<size_t>(cmd);
+    return i < _commands.size() ? _commands[i] : 0.0f;
+  }
   /// Sets the value of a command.
   void SetCommand(COMMAND_TYPE cmd, float value) {
     if (const auto i = static_cast<size_t>(cmd); i < _commands.size()) _commands[i] = value;
