@@ -22,14 +22,6 @@ void ActorState::Exit() {
   if (auto fn = OnExit) fn();
 }
 
-void ActorState::PhysicsTick(float deltaTime) {
-  if (_isReady && UpdateState) UpdateState(deltaTime);
-}
-
-void ActorState::FrameTick(float deltaTime) {
-  if (_isReady && UpdateState) UpdateState(deltaTime);
-}
-
 void ActorState::CollideWithAnotherActor(Actor* anotherActor, const nw::Contact& collision) {
   if (!_isReady) return;
   if (auto fn = OnCollideWithAnotherActor) fn(anotherActor, collision);

@@ -57,11 +57,16 @@ class ActorState {
   std::function<void(Actor*)> OnInteractWithAnotherActor;
 
   /// A physics step of `deltaTime` seconds: UpdateState when ready. The caller keeps the state alive
-  /// until it returns (the update may switch the owner to another state).
-  virtual void PhysicsTick(float deltaTime);
+  /// until it returns (the update may switch the owner to another state). Inline, as it runs for every
+  /// actor every step.
+  void PhysicsTick(float deltaTime) {
+    if (_isReady && UpdateState) UpdateState(deltaTime);
+  }
   /// A frame of `deltaTime` seconds: UpdateState when ready (not driven by the base actor); kept alive
   /// by the caller as PhysicsTick is.
-  virtual void FrameTick(float deltaTime);
+  void FrameTick(float deltaTime) {
+    if (_isReady && UpdateState) UpdateState(deltaTime);
+  }
   /// A solid contact: OnCollideWithAnotherActor when ready.
   virtual void CollideWithAnotherActor(Actor* anotherActor, const nw::Contact& collision);
   /// A trigger contact: OnInteractWithAnotherActor when ready.

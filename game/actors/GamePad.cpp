@@ -62,11 +62,6 @@ GamePad* GamePad::Instance(nw::World& world) {
   return SingletonComponent<GamePad>::Instance(world);
 }
 
-float GamePad::GetCommand(COMMAND_TYPE cmd) const {
-  const auto i = static_cast<size_t>(cmd);
-  return i < _commands.size() ? _commands[i] : 0.0f;
-}
-
 void GamePad::OnCreate() {
   _jumpCmdFired = false;
   _jumpPressTime = 0;
@@ -146,9 +141,10 @@ void GamePad::updateButtonsShown(const nw::Input& input) {
       _buttonsShown = false;
       break;
     case nw::InputDevice::KeyboardMouse:
-      // The mouse plays the on-screen buttons like a finger; a key press puts them away again.
+      // The mouse plays the on-screen buttons like a finger; a key press puts them away again (the keys
+      // are read only while there is something to put away).
       if (input.MouseButton().pressed) _mouseInUse = true;
-      if (AnyActionKeyPressed(input)) _mouseInUse = false;
+      if (_mouseInUse && AnyActionKeyPressed(input)) _mouseInUse = false;
       _buttonsShown = _mouseInUse;
       break;
   }
@@ -156,7 +152,6 @@ void GamePad::updateButtonsShown(const nw::Input& input) {
 
 namespace {
 
-// Changing the sprite only when it differs keeps the per-step call free of lookups.
 void ShowButton(nw::ui::Image* image, const std::string& sprite, bool shown) {
   if (!image) return;
   if (image->SpriteName() != sprite) image->SetSpriteByName(sprite);
@@ -166,13 +161,18 @@ void ShowButton(nw::ui::Image* image, const std::string& sprite, bool shown) {
 }  // namespace
 
 void GamePad::showButtons() {
-  const float move = GetCommand(COMMAND_TYPE::MOVE);
-  ShowButton(_LeftButton.Get(), move < 0 ? _LeftButtonPressedState : _LeftButtonNormalState, _buttonsShown);
-  ShowButton(_RightButton.Get(), move > 0 ? _RightButtonPressedState : _RightButtonNormalState,
-             _buttonsShown);
-  ShowButton(_JumpButton.Get(),
-             GetCommand(COMMAND_TYPE::JUMP) > 0 ? _JumpButtonPressedState : _JumpButtonNormalState,
-             _buttonsShown);
+  // Hidden buttons rest released, so presses that nobody sees leave the pictures alone; nothing else sets
+  // them (see the header), so an unchanged look needs no work.
+  ButtonsLook look;
+  if (_buttonsShown) {
+    const float move = GetCommand(COMMAND_TYPE::MOVE);
+    look = {(move < 0), (move > 0), GetCommand(COMMAND_TYPE::JUMP) > 0, true};
+  }
+  if (_shownLook == look) return;
+  _shownLook = look;
+  ShowButton(_LeftButton.Get(), look.left ? _LeftButtonPressedState : _LeftButtonNormalState, look.shown);
+  ShowButton(_RightButton.Get(), look.right ? _RightButtonPressedState : _RightButtonNormalState, look.shown);
+  ShowButton(_JumpButton.Get(), look.jump ? _JumpButtonPressedState : _JumpButtonNormalState, look.shown);
 }
 
 }  // namespace nightwick

@@ -4,6 +4,8 @@
 // on-screen left, right and jump buttons (UI images) pressed or released. The touch areas are UI
 // rectangles tested against the raw pointer positions, so they may be larger than the pictures. The
 // buttons are drawn only while the player uses touch (or the mouse on them); keys and controllers hide them.
+// Nothing but the pad sets those pictures' sprites or enables them: it sets them on its first frame and
+// then only when what they show changes. Hidden buttons rest released.
 // Keys and the controller's jump button follow the bindings of the settings, read every step so a change
 // takes effect at once. One press of the jump input yields at most one jump: the hero consumes it, and the
 // next jump needs a new press.
@@ -50,7 +52,10 @@ class GamePad : public nw::Component {
   static GamePad* Instance(nw::World& world);
 
   /// The value of a command (0 for one never written).
-  float GetCommand(COMMAND_TYPE cmd) const;
+  float GetCommand(COMMAND_TYPE cmd) const {
+    const auto i = static_cast<size_t>(cmd);
+    return i < _commands.size() ? _commands[i] : 0.0f;
+  }
   /// Sets the value of a command.
   void SetCommand(COMMAND_TYPE cmd, float value) {
     if (const auto i = static_cast<size_t>(cmd); i < _commands.size()) _commands[i] = value;
@@ -101,6 +106,15 @@ class GamePad : public nw::Component {
   void updateButtonsShown(const nw::Input& input);
   void showButtons();
 
+  // What the on-screen buttons show: each arrow and the jump pressed or not, and whether they are drawn.
+  struct ButtonsLook {
+    bool left = false;
+    bool right = false;
+    bool jump = false;
+    bool shown = false;
+    bool operator==(const ButtonsLook&) const = default;
+  };
+
   float _jumpPressTime = 0;
   int32_t _jumpCounter = 0;
   bool _jumpCmdFired = false;
@@ -109,6 +123,7 @@ class GamePad : public nw::Component {
   nw::Rect _jumpButtonBounds;
   bool _buttonsShown = false;
   bool _mouseInUse = false;
+  std::optional<ButtonsLook> _shownLook;  // the look the pictures were last set to; none before OnStart
   std::optional<PadInput> _replayInput;
   PadInput _stepInput;
 };

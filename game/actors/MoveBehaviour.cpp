@@ -42,8 +42,9 @@ void MoveBehaviour::OnStart() {
 }
 
 nw::Rigidbody2D* MoveBehaviour::body() {
+  if (nw::Rigidbody2D* rb = _rigidbody.Get()) return rb;
   // The hero may steer before this component's first frame has run.
-  if (!_rigidbody) _rigidbody = Object().GetComponent<nw::Rigidbody2D>();
+  _rigidbody = Object().GetComponent<nw::Rigidbody2D>();
   return _rigidbody.Get();
 }
 

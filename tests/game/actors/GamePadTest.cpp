@@ -40,6 +40,29 @@ struct Pad : herotest::HeroFixture {
     return pad->Object().FindChild(child)->GetComponent<nw::ui::Image>();
   }
   const std::string& Sprite(const char* child) const { return Button(child)->SpriteName(); }
+  /// The three pictures as "L+ R- J-": the letter in lower case when the picture is off, '+' for the
+  /// pressed sprite and '-' for the released one.
+  std::string Pictures() const {
+    std::string seen;
+    for (const char* child : {"LeftButton", "RightButton", "JumpButton"}) {
+      const nw::ui::Image* image = Button(child);
+      const std::string& sprite = image->SpriteName();
+      const bool pressed = sprite.size() > 8 && sprite.ends_with("_pressed");
+      if (!seen.empty()) seen += ' ';
+      seen += image->Enabled() ? child[0] : static_cast<char>(child[0] - 'A' + 'a');
+      seen += pressed ? '+' : '-';
+    }
+    return seen;
+  }
+  /// Runs `script`, then checks the pictures after each step against `expected`.
+  void ExpectPictures(const std::string& script, std::initializer_list<const char*> expected) {
+    Script(script);
+    int step = 0;
+    for (const char* want : expected) {
+      Step();
+      EXPECT_EQ(Pictures(), want) << "step " << step++;
+    }
+  }
   GamePad* pad = nullptr;
   uint64_t framesRun = 0;
 };
@@ -223,6 +246,38 @@ TEST_F(Pad, ButtonsShowForTouchAndHideForKeysAndControllers) {
   Step();
   EXPECT_FALSE(pad->ButtonsShown()) << "a controller was used";
   EXPECT_FALSE(Button("JumpButton")->Enabled());
+}
+
+// The pictures are set only when what they show changes, so each part of it must reach them on its own:
+// one arrow, the jump, being shown. Presses made while they are hidden leave them released, and show once
+// they are drawn again.
+TEST_F(Pad, PicturesFollowEachChangeOfWhatTheyShow) {
+  input->SetPhoneOverride(true);
+  ExpectPictures(
+      std::string("0 touch down 1 ") + kLeft + "\n" +  //
+          "1 touch down 2 " + kJump + "\n" +           //
+          "2 touch up 2\n" +                           //
+          "3 pad down south\n" +                       // a controller hides them
+          "4 pad up south\n" +                         //
+          "5 touch down 2 " + kJump + "\n" +           // finger 1 still holds left
+          "6 touch up 1\n6 touch up 2\n" +             //
+          "7 touch down 1 " + kRight + "\n",
+      {"L+ R- J-", "L+ R- J+", "L+ R- J-", "l- r- j-", "l- r- j-", "L+ R- J+", "L- R- J-", "L- R+ J-"});
+}
+
+// Off phones the mouse brings the pictures and an action key puts them away; keys pressed while they are
+// away keep them away.
+TEST_F(Pad, MouseShowsThePicturesAndActionKeysPutThemAway) {
+  ExpectPictures(
+      std::string("0 key tap D 1\n") +         // nothing to put away yet
+          "1 mouse down " + kLeft + "\n" +     //
+          "2 mouse up\n" +                     // still in use
+          "3 key down D\n" +                   //
+          "4 key up D\n" +                     //
+          "5 mouse down " + kJump + "\n" +     //
+          "6 mouse up\n6 key tap Space 1\n" +  // a jump key puts them away too
+          "7 mouse down " + kRight + "\n",
+      {"l- r- j-", "L+ R- J-", "L- R- J-", "l- r- j-", "l- r- j-", "L- R- J+", "l- r- j-", "L- R+ J-"});
 }
 
 }  // namespace
