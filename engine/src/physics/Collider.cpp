@@ -226,14 +226,21 @@ void Collider::Detach() {
 }
 
 bool Collider::Sync(bool resolveBody) {
-  // Most colliders of a level stand still: when nothing of theirs changed since the last look
-  // (parents, transforms up them, fields), there is nothing to do.
+  // Most colliders of a level stand still, and most of the others only move: while the fields, the
+  // parent and the activity are as the fixture last took them, only the transforms up the parents can
+  // have changed, and the object's world stamp tells whether they did.
   const GameObject& o = Object();
   if (stampKnown_ && !resolveBody && Enabled() && !IsDestroyed() && o.ActiveInHierarchy() &&
       o.Parent() == parentAtAttach_ && _IsTrigger == synced_.trigger && _Friction == synced_.friction &&
-      _Bounciness == synced_.bounciness && _Layer == synced_.layer && _CollidesWith == synced_.collidesWith &&
-      o.WorldStamp() == seenStamp_)
-    return true;
+      _Bounciness == synced_.bounciness && _Layer == synced_.layer && _CollidesWith == synced_.collidesWith) {
+    const uint32_t stamp = o.WorldStamp();
+    if (stamp == seenStamp_) return true;
+    if (physics_) {
+      physics_->Wake(*this);
+      FollowTransforms(stamp);
+      return false;
+    }
+  }
   if (!PhysicsModule()) return false;
   physics_->Wake(*this);
   if (!IsActiveAndEnabled()) {
@@ -252,24 +259,24 @@ bool Collider::Sync(bool resolveBody) {
     if (IsActiveAndEnabled()) Attach(ResolveBody());
     return false;
   }
-  // Static colliders are most of a level: the object's world stamp tells that nothing up the parents
-  // moved, and the walk up them tells what did.
   const uint32_t stamp = Object().WorldStamp();
-  if (stampKnown_ && stamp == seenStamp_) {
-    UpdateSettings();
-    return false;
-  }
+  if (!stampKnown_ || stamp != seenStamp_) FollowTransforms(stamp);
+  UpdateSettings();
+  return false;
+}
+
+void Collider::FollowTransforms(uint32_t stamp) {
+  // The walk up the parents tells what moved: the own body follows the whole transform, the shape
+  // only what it is built from.
   uint64_t place = 0;
   const uint64_t key = ShapeKey(ownBody_ ? &place : nullptr);
   if (ownBody_ && place != placeKey_) {
     FollowTransform();
     placeKey_ = place;
   }
-  UpdateFixture(key);
-  if (!fixture_) return false;
+  Reshape(key);
   seenStamp_ = stamp;
   stampKnown_ = true;
-  return false;
 }
 
 void Collider::FollowTransform() {
@@ -300,12 +307,10 @@ void Collider::ReshapeTo(const ColliderShape& shape) {
   if (Rigidbody2D* rb = body_.Get()) rb->ApplyMass();
 }
 
-void Collider::UpdateFixture(uint64_t key) {
-  if (!fixture_) return;
-  const bool same = key == shapeKey_;
+void Collider::Reshape(uint64_t key) {
+  if (key == shapeKey_) return;
   shapeKey_ = key;
-  if (!same) ReshapeTo(CurrentShape());
-  UpdateSettings();
+  ReshapeTo(CurrentShape());
 }
 
 void Collider::UpdateSettings() {
@@ -326,7 +331,9 @@ void Collider::UpdateSettings() {
 
 void Collider::ShapeChanged() {
   shapeKey_ = 0;
-  if (fixture_) UpdateFixture(ShapeKey());
+  if (!fixture_) return;
+  Reshape(ShapeKey());
+  UpdateSettings();
 }
 
 // ---- Settings ----

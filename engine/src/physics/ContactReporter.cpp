@@ -66,7 +66,8 @@ void ContactReporter::AddOverlap(const Overlap& o, bool begin) {
   pending_.push_back(r);
 }
 
-void ContactReporter::UpdateKinematicOverlaps(b2World& world) {
+void ContactReporter::UpdateKinematicOverlaps(b2World& world,
+                                              const std::vector<Handle<Rigidbody2D>>& bodies) {
   struct Candidates final : b2QueryCallback {
     explicit Candidates(std::vector<b2Fixture*>& into) : found(into) {}
     std::vector<b2Fixture*>& found;
@@ -78,8 +79,11 @@ void ContactReporter::UpdateKinematicOverlaps(b2World& world) {
   b2ContactFilter filter;
   OverlapList& now = overlapsNow_;
   now.clear();
-  for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
-    if (body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+  // Which body finds a pair first does not matter: an overlap is kept by its pair, lower id first.
+  for (const auto& h : bodies) {
+    const Rigidbody2D* rb = h.Get();
+    b2Body* body = rb ? rb->body_ : nullptr;
+    if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
       Collider* cf = ColliderOf(f);
       if (!cf) continue;

@@ -1,6 +1,7 @@
 #include "nw/physics/Physics.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "ContactReporter.h"
 #include "Convert.h"
@@ -66,7 +67,8 @@ void Physics::Track(Collider& c) {
   c.tracked_ = true;
   c.trackIndex_ = colliders_.size();
   colliders_.push_back(&c);
-  colliderQuiet_.push_back(0);
+  if (c.trackIndex_ % 64 == 0) awake_.push_back(0);
+  Wake(c);
 }
 
 void Physics::Untrack(Collider& c) {
@@ -75,6 +77,17 @@ void Physics::Untrack(Collider& c) {
   if (c.trackIndex_ < colliders_.size() && colliders_[c.trackIndex_] == &c)
     colliders_[c.trackIndex_] = nullptr;
   staleEntries_ = true;
+}
+
+size_t Physics::NextAwake(size_t i, size_t end) const {
+  if (i >= end) return end;
+  size_t word = i / 64;
+  uint64_t bits = awake_[word] & (~uint64_t{0} << (i % 64));
+  while (!bits) {
+    if (++word * 64 >= end) return end;
+    bits = awake_[word];
+  }
+  return std::min(word * 64 + static_cast<size_t>(std::countr_zero(bits)), end);
 }
 
 void Physics::TransformWatched(GameObject& o) {
@@ -108,15 +121,19 @@ void Physics::SyncBeforeStep() {
   // Lists are compacted only once a walk has met a dead handle.
   if (staleEntries_) {
     Compact(bodies_);
+    // Every bit moves down to a place already read.
     size_t kept = 0;
     for (size_t i = 0; i < colliders_.size(); ++i)
       if (Collider* c = colliders_[i]) {
+        const bool awake = (awake_[i / 64] >> (i % 64)) & 1;
+        const uint64_t bit = uint64_t{1} << (kept % 64);
+        awake_[kept / 64] = awake ? awake_[kept / 64] | bit : awake_[kept / 64] & ~bit;
         c->trackIndex_ = kept;
-        colliderQuiet_[kept] = colliderQuiet_[i];
         colliders_[kept++] = c;
       }
     colliders_.resize(kept);
-    colliderQuiet_.resize(kept);
+    awake_.resize((kept + 63) / 64);
+    if (kept % 64) awake_.back() &= ~(~uint64_t{0} << (kept % 64));
     staleEntries_ = false;
   }
   const size_t bodyCount = bodies_.size();
@@ -128,13 +145,14 @@ void Physics::SyncBeforeStep() {
 
   const bool resolve = bodiesChanged_;
   bodiesChanged_ = false;
+  // The bits are read as the walk goes: a collider woken by an earlier one's reports is looked at now.
   const size_t colliderCount = colliders_.size();
-  for (size_t i = 0; i < colliderCount; ++i) {
-    if (colliderQuiet_[i] && !resolve) continue;
+  for (size_t i = resolve ? 0 : NextAwake(0, colliderCount); i < colliderCount;
+       i = resolve ? i + 1 : NextAwake(i + 1, colliderCount)) {
     Collider* c = colliders_[i];
     // Unchanged since the last step: quiet until its object moves or something of it is set.
     if (c && c->Sync(resolve) && c->tracked_ && c->trackIndex_ == i) {
-      colliderQuiet_[i] = 1;
+      awake_[i / 64] &= ~(uint64_t{1} << (i % 64));
       c->Object().WatchTransformOnce();
     }
   }
@@ -158,7 +176,7 @@ void Physics::FixedStep(Engine& engine, float dt) {
   }
   SyncBeforeStep();
   world_->Step(dt, kVelocityIterations, kPositionIterations);
-  contacts_->UpdateKinematicOverlaps(*world_);
+  contacts_->UpdateKinematicOverlaps(*world_, bodies_);
   SyncAfterStep();
   ReportPending();
 }

@@ -107,7 +107,10 @@ class Collider : public Component {
   bool Sync(bool resolveBody);
   void Attach(Rigidbody2D* rb);
   void Detach();
-  void UpdateFixture(uint64_t shapeKey);
+  /// After the object's world stamp moved on: follows the transforms the fixture is built from.
+  void FollowTransforms(uint32_t stamp);
+  /// Rebuilds the shape unless `shapeKey` is the key it was built at.
+  void Reshape(uint64_t shapeKey);
   /// Friction, bounciness and filter as the fields say (they may have been written directly).
   void UpdateSettings();
   void ReshapeTo(const ColliderShape& shape);

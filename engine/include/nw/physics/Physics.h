@@ -90,8 +90,10 @@ class Physics final : public Module {
   void Untrack(Collider& c);
   /// The collider is looked at again every step (it may have changed).
   void Wake(const Collider& c) {
-    if (c.tracked_) colliderQuiet_[c.trackIndex_] = 0;
+    if (c.tracked_) awake_[c.trackIndex_ / 64] |= uint64_t{1} << (c.trackIndex_ % 64);
   }
+  /// The first listed collider from `i` on (below `end`) that is awake; `end` when none is.
+  size_t NextAwake(size_t i, size_t end) const;
   /// Wakes the colliders of an object whose transform went stale.
   void TransformWatched(GameObject& o);
   void BodiesChanged() { bodiesChanged_ = true; }
@@ -110,9 +112,10 @@ class Physics final : public Module {
   std::unique_ptr<ContactReporter> contacts_;
   std::vector<Handle<Rigidbody2D>> bodies_;
   std::vector<Collider*> colliders_;  // a collider takes itself out before it goes; null: left
-  // Beside each listed collider: it was unchanged at its last look and nothing of it changed since
-  // (its object's transform is watched; setters and attachments wake it), so a step passes it by.
-  std::vector<uint8_t> colliderQuiet_;
+  // A bit for each listed collider, by list index: clear while it was unchanged at its last look and
+  // nothing of it changed since (its object's transform is watched; setters and attachments wake it),
+  // so a step passes it by without reading the collider at all.
+  std::vector<uint64_t> awake_;
   Connection transformWatch_;
   uint64_t attachIds_ = 0;
   bool bodiesChanged_ = false;

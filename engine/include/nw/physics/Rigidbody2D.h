@@ -74,6 +74,7 @@ class Rigidbody2D final : public Component {
  private:
   friend class Physics;
   friend class Collider;
+  friend class ContactReporter;
   Physics* PhysicsModule() const;
   b2Body* EnsureBody();
   void DestroyBody();
