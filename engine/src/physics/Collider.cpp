@@ -1,6 +1,7 @@
 #include "nw/physics/Collider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "Convert.h"
@@ -122,23 +123,19 @@ ColliderSpace Collider::SpaceIn(const GameObject& bodyObject) const {
   return m;
 }
 
-uint64_t Collider::ShapeKey(uint64_t* placeKey) const {
+uint64_t Collider::ShapeKey() const {
+  // What SpaceIn reads: the local transforms below the body's object, then that object's world scale.
   const Rigidbody2D* rb = body_.Get();
   const GameObject* bodyObject = rb ? &rb->Object() : &Object();
-  // Below the body object the whole local transform counts; from it upwards only the scales.
-  uint64_t key = 1469598103934665603ull, place = key;
-  auto mix = [](uint64_t& k, uint64_t v) { k = (k ^ v) * 1099511628211ull; };
-  bool above = false;
-  for (const GameObject* o = &Object(); o; o = o->Parent()) {
-    above = above || o == bodyObject;
-    mix(key, reinterpret_cast<uintptr_t>(o));
-    mix(key, above ? o->ScaleRevision() : o->TransformRevision());
-    if (placeKey) {
-      mix(place, reinterpret_cast<uintptr_t>(o));
-      mix(place, o->TransformRevision());
-    }
+  uint64_t key = 1469598103934665603ull;
+  auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+  for (const GameObject* o = &Object(); o && o != bodyObject; o = o->Parent()) {
+    mix(reinterpret_cast<uintptr_t>(o));
+    mix(o->TransformRevision());
   }
-  if (placeKey) *placeKey = place | 1;
+  const Vec3 scale = bodyObject->LossyScale();
+  mix(std::bit_cast<uint32_t>(scale.x));
+  mix(std::bit_cast<uint32_t>(scale.y));
   return key | 1;  // never 0
 }
 
@@ -209,7 +206,6 @@ void Collider::Detach() {
   ownBody_ = nullptr;
   body_.Reset();
   shapeKey_ = 0;
-  placeKey_ = 0;
   stampKnown_ = false;
   if (ph) ph->Wake(*this);
   auto change = [&] {
@@ -266,15 +262,9 @@ bool Collider::Sync(bool resolveBody) {
 }
 
 void Collider::FollowTransforms(uint32_t stamp) {
-  // The walk up the parents tells what moved: the own body follows the whole transform, the shape
-  // only what it is built from.
-  uint64_t place = 0;
-  const uint64_t key = ShapeKey(ownBody_ ? &place : nullptr);
-  if (ownBody_ && place != placeKey_) {
-    FollowTransform();
-    placeKey_ = place;
-  }
-  Reshape(key);
+  // The own body follows the whole transform, the shape only what it is built from.
+  FollowTransform();
+  Reshape(ShapeKey());
   seenStamp_ = stamp;
   stampKnown_ = true;
 }

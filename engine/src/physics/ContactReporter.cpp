@@ -66,8 +66,7 @@ void ContactReporter::AddOverlap(const Overlap& o, bool begin) {
   pending_.push_back(r);
 }
 
-void ContactReporter::UpdateKinematicOverlaps(b2World& world,
-                                              const std::vector<Handle<Rigidbody2D>>& bodies) {
+void ContactReporter::UpdateKinematicOverlaps(b2World& world, const std::vector<Rigidbody2D*>& bodies) {
   struct Candidates final : b2QueryCallback {
     explicit Candidates(std::vector<b2Fixture*>& into) : found(into) {}
     std::vector<b2Fixture*>& found;
@@ -80,8 +79,7 @@ void ContactReporter::UpdateKinematicOverlaps(b2World& world,
   OverlapList& now = overlapsNow_;
   now.clear();
   // Which body finds a pair first does not matter: an overlap is kept by its pair, lower id first.
-  for (const auto& h : bodies) {
-    const Rigidbody2D* rb = h.Get();
+  for (const Rigidbody2D* rb : bodies) {
     b2Body* body = rb ? rb->body_ : nullptr;
     if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {

@@ -45,7 +45,7 @@ class ContactReporter final : public b2ContactListener {
 
   /// Finds sensor overlaps between a kinematic body and static or kinematic colliders (after a step).
   /// Every kinematic body belongs to one of `bodies`, so the world's other bodies are not walked.
-  void UpdateKinematicOverlaps(b2World& world, const std::vector<Handle<Rigidbody2D>>& bodies);
+  void UpdateKinematicOverlaps(b2World& world, const std::vector<Rigidbody2D*>& bodies);
   /// Ends the tracked overlaps of a collider that leaves the simulation.
   void Forget(const Collider& c);
   /// Ends the tracked overlaps of a body that is switched off or changes type.

@@ -98,10 +98,9 @@ class Collider : public Component {
   Rigidbody2D* ResolveBody() const;
   ColliderSpace SpaceIn(const GameObject& bodyObject) const;
   ColliderShape CurrentShape() const;
-  /// Identifies everything the shape is built from (the transforms up to the body, the scales above);
-  /// equal keys mean the shape is unchanged. The same walk gives `placeKey`, when asked, for the whole
-  /// transform up to the root: equal keys mean the world position and rotation are unchanged.
-  uint64_t ShapeKey(uint64_t* placeKey = nullptr) const;
+  /// Identifies everything the shape is built from (the local transforms up to the body's object, and
+  /// that object's world scale); equal keys mean the shape is unchanged.
+  uint64_t ShapeKey() const;
   /// Brings the fixture in line with the object and the fields; true when nothing had changed since
   /// the last look (and nothing was done).
   bool Sync(bool resolveBody);
@@ -143,7 +142,6 @@ class Collider : public Component {
   uint64_t attachId_ = 0;  // new for every fixture, so stale contact records are told apart
   ColliderShape shape_;
   uint64_t shapeKey_ = 0;  // ShapeKey() when shape_ was built; 0: build again
-  uint64_t placeKey_ = 0;  // the place key when the own body last followed the transform; 0: follow
   bool tracked_ = false;
   size_t trackIndex_ = 0;  // where the physics module lists this collider while tracked_
   Vec2 syncedPosition_;

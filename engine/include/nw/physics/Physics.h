@@ -84,7 +84,9 @@ class Physics final : public Module {
   friend class Collider;
   b2World& B2() const { return *world_; }
   uint64_t NextAttachId() { return ++attachIds_; }
+  /// Bodies are walked every step from their first Box2D body until they go.
   void Track(Rigidbody2D& rb);
+  void Untrack(Rigidbody2D& rb);
   /// Colliders are walked every step while they are active; inactive ones leave the list.
   void Track(Collider& c);
   void Untrack(Collider& c);
@@ -92,8 +94,6 @@ class Physics final : public Module {
   void Wake(const Collider& c) {
     if (c.tracked_) awake_[c.trackIndex_ / 64] |= uint64_t{1} << (c.trackIndex_ % 64);
   }
-  /// The first listed collider from `i` on (below `end`) that is awake; `end` when none is.
-  size_t NextAwake(size_t i, size_t end) const;
   /// Wakes the colliders of an object whose transform went stale.
   void TransformWatched(GameObject& o);
   void BodiesChanged() { bodiesChanged_ = true; }
@@ -110,8 +110,9 @@ class Physics final : public Module {
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactReporter> contacts_;
-  std::vector<Handle<Rigidbody2D>> bodies_;
-  std::vector<Collider*> colliders_;  // a collider takes itself out before it goes; null: left
+  // A body or collider takes itself out before it goes; null: left.
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<Collider*> colliders_;
   // A bit for each listed collider, by list index: clear while it was unchanged at its last look and
   // nothing of it changed since (its object's transform is watched; setters and attachments wake it),
   // so a step passes it by without reading the collider at all.
@@ -120,7 +121,7 @@ class Physics final : public Module {
   uint64_t attachIds_ = 0;
   bool bodiesChanged_ = false;
   bool scanned_ = false;
-  bool staleEntries_ = false;  // a walk met a dead handle: compact the lists before the next
+  bool staleEntries_ = false;  // something left: compact the lists before the next walk
 };
 
 template <class F>
