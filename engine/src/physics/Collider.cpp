@@ -125,23 +125,20 @@ ColliderSpace Collider::SpaceIn(const GameObject& bodyObject) const {
 
 uint64_t Collider::ShapeKey() const {
   // What SpaceIn reads: the local transforms below the body's object, then that object's world scale.
-  const Rigidbody2D* rb = body_.Get();
-  const GameObject* bodyObject = rb ? &rb->Object() : &Object();
   uint64_t key = 1469598103934665603ull;
   auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
-  for (const GameObject* o = &Object(); o && o != bodyObject; o = o->Parent()) {
+  for (const GameObject* o = &Object(); o && o != bodyObject_; o = o->Parent()) {
     mix(reinterpret_cast<uintptr_t>(o));
     mix(o->TransformRevision());
   }
-  const Vec3 scale = bodyObject->LossyScale();
+  const Vec3 scale = bodyObject_->LossyScale();
   mix(std::bit_cast<uint32_t>(scale.x));
   mix(std::bit_cast<uint32_t>(scale.y));
   return key | 1;  // never 0
 }
 
 ColliderShape Collider::CurrentShape() const {
-  const Rigidbody2D* rb = body_.Get();
-  return BuildShape(SpaceIn(rb ? rb->Object() : Object()));
+  return BuildShape(SpaceIn(*bodyObject_));
 }
 
 bool Collider::IsSimulated() const {
@@ -171,6 +168,7 @@ void Collider::Attach(Rigidbody2D* rb) {
     syncedRotation_ = Object().Rotation();
   }
   body_ = rb;
+  bodyObject_ = rb ? &rb->Object() : &Object();
   shape_ = CurrentShape();
   shapeKey_ = ShapeKey();
   stampKnown_ = false;
@@ -205,6 +203,7 @@ void Collider::Detach() {
   fixture_ = nullptr;
   ownBody_ = nullptr;
   body_.Reset();
+  bodyObject_ = nullptr;
   shapeKey_ = 0;
   stampKnown_ = false;
   if (ph) ph->Wake(*this);
@@ -263,7 +262,7 @@ bool Collider::Sync(bool resolveBody) {
 
 void Collider::FollowTransforms(uint32_t stamp) {
   // The own body follows the whole transform, the shape only what it is built from.
-  FollowTransform();
+  if (ownBody_) FollowTransform();
   Reshape(ShapeKey());
   seenStamp_ = stamp;
   stampKnown_ = true;

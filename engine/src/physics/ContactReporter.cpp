@@ -107,6 +107,7 @@ void ContactReporter::UpdateKinematicOverlaps(b2World& world, const std::vector<
     }
   }
   // Ends first, then begins, each in the order of their keys.
+  if (now.empty() && overlaps_.empty()) return;  // nothing to begin or end
   for (const auto& [key, o] : overlaps_)
     if (!Holds(now, key)) AddOverlap(o, false);
   for (const auto& [key, o] : now)

@@ -97,6 +97,7 @@ class Collider : public Component {
   void Leave();
   Rigidbody2D* ResolveBody() const;
   ColliderSpace SpaceIn(const GameObject& bodyObject) const;
+  /// The outline as the transforms up to the body's object make it (while attached).
   ColliderShape CurrentShape() const;
   /// Identifies everything the shape is built from (the local transforms up to the body's object, and
   /// that object's world scale); equal keys mean the shape is unchanged.
@@ -139,7 +140,8 @@ class Collider : public Component {
   b2Fixture* fixture_ = nullptr;
   b2Body* ownBody_ = nullptr;  // a static body of its own when no Rigidbody2D is above
   Handle<Rigidbody2D> body_;
-  uint64_t attachId_ = 0;  // new for every fixture, so stale contact records are told apart
+  const GameObject* bodyObject_ = nullptr;  // the object the fixture's body stands at, while attached
+  uint64_t attachId_ = 0;                   // new for every fixture, so stale contact records are told apart
   ColliderShape shape_;
   uint64_t shapeKey_ = 0;  // ShapeKey() when shape_ was built; 0: build again
   bool tracked_ = false;
