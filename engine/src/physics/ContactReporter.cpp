@@ -190,7 +190,7 @@ void ContactReporter::ReportSide(const Record& r, bool toA, std::vector<Handle<C
     GameObject& o = self->Object();
     for (size_t i = 0; i < o.ComponentCount(); ++i) targets.emplace_back(&o.ComponentAt(i));
   } else {
-    const auto first = begun_.lower_bound({selfId, otherId, 0});
+    const auto first = std::lower_bound(begun_.begin(), begun_.end(), Key{selfId, otherId, 0});
     auto last = first;
     while (last != begun_.end() && std::get<0>(*last) == selfId && std::get<1>(*last) == otherId) ++last;
     if (first == last) return;
@@ -198,7 +198,7 @@ void ContactReporter::ReportSide(const Record& r, bool toA, std::vector<Handle<C
       GameObject& o = self->Object();
       for (size_t i = 0; i < o.ComponentCount(); ++i) {
         Handle<Component> h(&o.ComponentAt(i));
-        if (begun_.count({selfId, otherId, h.Hash()})) targets.push_back(h);
+        if (std::find(first, last, Key{selfId, otherId, h.Hash()}) != last) targets.push_back(h);
       }
     }
     begun_.erase(first, last);
@@ -222,7 +222,9 @@ void ContactReporter::ReportSide(const Record& r, bool toA, std::vector<Handle<C
     if (r.begin) {
       // The other side died during an earlier call: its end was reported to those already told.
       if (!other || !selfH.Get()) return;
-      begun_.insert({selfId, otherId, h.Hash()});
+      const Key key{selfId, otherId, h.Hash()};
+      const auto at = std::lower_bound(begun_.begin(), begun_.end(), key);
+      if (at == begun_.end() || *at != key) begun_.insert(at, key);
       if (r.trigger)
         c->OnTriggerBegin(*other);
       else

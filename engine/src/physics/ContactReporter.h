@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -79,7 +78,7 @@ class ContactReporter final : public b2ContactListener {
   using Key = std::tuple<uint64_t, uint64_t, size_t>;
 
   std::vector<Record> pending_;
-  std::set<Key> begun_;
+  std::vector<Key> begun_;  // sorted; kept between steps so that reports allocate nothing once grown
   OverlapList overlaps_;
   // Kept between steps so that a step allocates nothing once they have grown.
   OverlapList overlapsNow_;
