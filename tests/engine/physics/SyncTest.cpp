@@ -110,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PhysicsTest, QuietCollidersWakeWhereverTheyStandInTheLists) {
-  // More colliders than one word of awake bits holds, some leaving so the others move down the lists.
-  constexpr int kCount = 140;
+  // More colliders than one word of awake bits holds, every third leaving so the others move down the
+  // lists (with 141 the one added meanwhile moves down onto the place of a quiet one).
+  constexpr int kCount = 141;
   std::vector<nw::GameObject*> boxes;
   for (int i = 0; i < kCount; ++i) {
     boxes.push_back(Object("Box" + std::to_string(i), {3.0f * static_cast<float>(i), 0}));
@@ -120,6 +121,9 @@ TEST_F(PhysicsTest, QuietCollidersWakeWhereverTheyStandInTheLists) {
   Steps(3);  // every one found unchanged: all passed by from now on
   auto hits = [&](nw::Vec2 p) { return physics->OverlapPoint(p).size(); };
   for (int i = 0; i < kCount; i += 3) world().Destroy(boxes[static_cast<size_t>(i)]);
+  // One comes as the others go: it is still to be looked at when the lists close up.
+  nw::GameObject* late = Object("Late", {-10, 0});
+  nw::BoxCollider2D* lateBox = Box(late);
   Steps(2);
   for (int i : {1, 62, 64, 65, 95, 97, 128, 139}) {
     boxes[static_cast<size_t>(i)]->SetLocalPosition({3.0f * static_cast<float>(i), 20});
@@ -130,10 +134,6 @@ TEST_F(PhysicsTest, QuietCollidersWakeWhereverTheyStandInTheLists) {
   EXPECT_EQ(hits({3.0f * 2, 0}), 1u) << "the others stay";
   EXPECT_EQ(hits({3.0f * 3, 0}), 0u) << "destroyed";
 
-  // Colliders that come after the lists shrank are looked at like the rest.
-  nw::GameObject* late = Object("Late", {-10, 0});
-  nw::BoxCollider2D* lateBox = Box(late);
-  Steps(3);
   late->SetLocalPosition({-10, 5});
   Steps(1);
   EXPECT_EQ(hits({-10, 5}), 1u);
