@@ -12,7 +12,6 @@ namespace nw {
 namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
-
 }  // namespace
 
 Physics::Physics() : Physics(Vec2{0, -9.81f}) {}
