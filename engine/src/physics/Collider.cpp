@@ -1,6 +1,7 @@
 #include "nw/physics/Collider.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "Convert.h"
@@ -122,29 +123,22 @@ ColliderSpace Collider::SpaceIn(const GameObject& bodyObject) const {
   return m;
 }
 
-uint64_t Collider::ShapeKey(uint64_t* placeKey) const {
-  const Rigidbody2D* rb = body_.Get();
-  const GameObject* bodyObject = rb ? &rb->Object() : &Object();
-  // Below the body object the whole local transform counts; from it upwards only the scales.
-  uint64_t key = 1469598103934665603ull, place = key;
-  auto mix = [](uint64_t& k, uint64_t v) { k = (k ^ v) * 1099511628211ull; };
-  bool above = false;
-  for (const GameObject* o = &Object(); o; o = o->Parent()) {
-    above = above || o == bodyObject;
-    mix(key, reinterpret_cast<uintptr_t>(o));
-    mix(key, above ? o->ScaleRevision() : o->TransformRevision());
-    if (placeKey) {
-      mix(place, reinterpret_cast<uintptr_t>(o));
-      mix(place, o->TransformRevision());
-    }
+uint64_t Collider::ShapeKey() const {
+  // What SpaceIn reads: the local transforms below the body's object, then that object's world scale.
+  uint64_t key = 1469598103934665603ull;
+  auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+  for (const GameObject* o = &Object(); o && o != bodyObject_; o = o->Parent()) {
+    mix(reinterpret_cast<uintptr_t>(o));
+    mix(o->TransformRevision());
   }
-  if (placeKey) *placeKey = place | 1;
+  const Vec3 scale = bodyObject_->LossyScale();
+  mix(std::bit_cast<uint32_t>(scale.x));
+  mix(std::bit_cast<uint32_t>(scale.y));
   return key | 1;  // never 0
 }
 
 ColliderShape Collider::CurrentShape() const {
-  const Rigidbody2D* rb = body_.Get();
-  return BuildShape(SpaceIn(rb ? rb->Object() : Object()));
+  return BuildShape(SpaceIn(*bodyObject_));
 }
 
 bool Collider::IsSimulated() const {
@@ -174,6 +168,7 @@ void Collider::Attach(Rigidbody2D* rb) {
     syncedRotation_ = Object().Rotation();
   }
   body_ = rb;
+  bodyObject_ = rb ? &rb->Object() : &Object();
   shape_ = CurrentShape();
   shapeKey_ = ShapeKey();
   stampKnown_ = false;
@@ -208,8 +203,8 @@ void Collider::Detach() {
   fixture_ = nullptr;
   ownBody_ = nullptr;
   body_.Reset();
+  bodyObject_ = nullptr;
   shapeKey_ = 0;
-  placeKey_ = 0;
   stampKnown_ = false;
   if (ph) ph->Wake(*this);
   auto change = [&] {
@@ -226,14 +221,21 @@ void Collider::Detach() {
 }
 
 bool Collider::Sync(bool resolveBody) {
-  // Most colliders of a level stand still: when nothing of theirs changed since the last look
-  // (parents, transforms up them, fields), there is nothing to do.
+  // Most colliders of a level stand still, and most of the others only move: while the fields, the
+  // parent and the activity are as the fixture last took them, only the transforms up the parents can
+  // have changed, and the object's world stamp tells whether they did.
   const GameObject& o = Object();
   if (stampKnown_ && !resolveBody && Enabled() && !IsDestroyed() && o.ActiveInHierarchy() &&
       o.Parent() == parentAtAttach_ && _IsTrigger == synced_.trigger && _Friction == synced_.friction &&
-      _Bounciness == synced_.bounciness && _Layer == synced_.layer && _CollidesWith == synced_.collidesWith &&
-      o.WorldStamp() == seenStamp_)
-    return true;
+      _Bounciness == synced_.bounciness && _Layer == synced_.layer && _CollidesWith == synced_.collidesWith) {
+    const uint32_t stamp = o.WorldStamp();
+    if (stamp == seenStamp_) return true;
+    if (physics_) {
+      physics_->Wake(*this);
+      FollowTransforms(stamp);
+      return false;
+    }
+  }
   if (!PhysicsModule()) return false;
   physics_->Wake(*this);
   if (!IsActiveAndEnabled()) {
@@ -252,24 +254,18 @@ bool Collider::Sync(bool resolveBody) {
     if (IsActiveAndEnabled()) Attach(ResolveBody());
     return false;
   }
-  // Static colliders are most of a level: the object's world stamp tells that nothing up the parents
-  // moved, and the walk up them tells what did.
   const uint32_t stamp = Object().WorldStamp();
-  if (stampKnown_ && stamp == seenStamp_) {
-    UpdateSettings();
-    return false;
-  }
-  uint64_t place = 0;
-  const uint64_t key = ShapeKey(ownBody_ ? &place : nullptr);
-  if (ownBody_ && place != placeKey_) {
-    FollowTransform();
-    placeKey_ = place;
-  }
-  UpdateFixture(key);
-  if (!fixture_) return false;
+  if (!stampKnown_ || stamp != seenStamp_) FollowTransforms(stamp);
+  UpdateSettings();
+  return false;
+}
+
+void Collider::FollowTransforms(uint32_t stamp) {
+  // The own body follows the whole transform, the shape only what it is built from.
+  if (ownBody_) FollowTransform();
+  Reshape(ShapeKey());
   seenStamp_ = stamp;
   stampKnown_ = true;
-  return false;
 }
 
 void Collider::FollowTransform() {
@@ -300,12 +296,10 @@ void Collider::ReshapeTo(const ColliderShape& shape) {
   if (Rigidbody2D* rb = body_.Get()) rb->ApplyMass();
 }
 
-void Collider::UpdateFixture(uint64_t key) {
-  if (!fixture_) return;
-  const bool same = key == shapeKey_;
+void Collider::Reshape(uint64_t key) {
+  if (key == shapeKey_) return;
   shapeKey_ = key;
-  if (!same) ReshapeTo(CurrentShape());
-  UpdateSettings();
+  ReshapeTo(CurrentShape());
 }
 
 void Collider::UpdateSettings() {
@@ -326,7 +320,9 @@ void Collider::UpdateSettings() {
 
 void Collider::ShapeChanged() {
   shapeKey_ = 0;
-  if (fixture_) UpdateFixture(ShapeKey());
+  if (!fixture_) return;
+  Reshape(ShapeKey());
+  UpdateSettings();
 }
 
 // ---- Settings ----

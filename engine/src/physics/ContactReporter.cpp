@@ -66,7 +66,7 @@ void ContactReporter::AddOverlap(const Overlap& o, bool begin) {
   pending_.push_back(r);
 }
 
-void ContactReporter::UpdateKinematicOverlaps(b2World& world) {
+void ContactReporter::UpdateKinematicOverlaps(b2World& world, const std::vector<Rigidbody2D*>& bodies) {
   struct Candidates final : b2QueryCallback {
     explicit Candidates(std::vector<b2Fixture*>& into) : found(into) {}
     std::vector<b2Fixture*>& found;
@@ -78,8 +78,10 @@ void ContactReporter::UpdateKinematicOverlaps(b2World& world) {
   b2ContactFilter filter;
   OverlapList& now = overlapsNow_;
   now.clear();
-  for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
-    if (body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+  // Which body finds a pair first does not matter: an overlap is kept by its pair, lower id first.
+  for (const Rigidbody2D* rb : bodies) {
+    b2Body* body = rb ? rb->body_ : nullptr;
+    if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
       Collider* cf = ColliderOf(f);
       if (!cf) continue;
@@ -105,6 +107,7 @@ void ContactReporter::UpdateKinematicOverlaps(b2World& world) {
     }
   }
   // Ends first, then begins, each in the order of their keys.
+  if (now.empty() && overlaps_.empty()) return;  // nothing to begin or end
   for (const auto& [key, o] : overlaps_)
     if (!Holds(now, key)) AddOverlap(o, false);
   for (const auto& [key, o] : now)
@@ -187,7 +190,7 @@ void ContactReporter::ReportSide(const Record& r, bool toA, std::vector<Handle<C
     GameObject& o = self->Object();
     for (size_t i = 0; i < o.ComponentCount(); ++i) targets.emplace_back(&o.ComponentAt(i));
   } else {
-    const auto first = begun_.lower_bound({selfId, otherId, 0});
+    const auto first = std::lower_bound(begun_.begin(), begun_.end(), Key{selfId, otherId, 0});
     auto last = first;
     while (last != begun_.end() && std::get<0>(*last) == selfId && std::get<1>(*last) == otherId) ++last;
     if (first == last) return;
@@ -195,7 +198,7 @@ void ContactReporter::ReportSide(const Record& r, bool toA, std::vector<Handle<C
       GameObject& o = self->Object();
       for (size_t i = 0; i < o.ComponentCount(); ++i) {
         Handle<Component> h(&o.ComponentAt(i));
-        if (begun_.count({selfId, otherId, h.Hash()})) targets.push_back(h);
+        if (std::find(first, last, Key{selfId, otherId, h.Hash()}) != last) targets.push_back(h);
       }
     }
     begun_.erase(first, last);
@@ -219,7 +222,9 @@ void ContactReporter::ReportSide(const Record& r, bool toA, std::vector<Handle<C
     if (r.begin) {
       // The other side died during an earlier call: its end was reported to those already told.
       if (!other || !selfH.Get()) return;
-      begun_.insert({selfId, otherId, h.Hash()});
+      const Key key{selfId, otherId, h.Hash()};
+      const auto at = std::lower_bound(begun_.begin(), begun_.end(), key);
+      if (at == begun_.end() || *at != key) begun_.insert(at, key);
       if (r.trigger)
         c->OnTriggerBegin(*other);
       else

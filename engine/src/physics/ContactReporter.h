@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -44,7 +43,8 @@ class ContactReporter final : public b2ContactListener {
   void EndContact(b2Contact* contact) override { Add(contact, false); }
 
   /// Finds sensor overlaps between a kinematic body and static or kinematic colliders (after a step).
-  void UpdateKinematicOverlaps(b2World& world);
+  /// Every kinematic body belongs to one of `bodies`, so the world's other bodies are not walked.
+  void UpdateKinematicOverlaps(b2World& world, const std::vector<Rigidbody2D*>& bodies);
   /// Ends the tracked overlaps of a collider that leaves the simulation.
   void Forget(const Collider& c);
   /// Ends the tracked overlaps of a body that is switched off or changes type.
@@ -78,7 +78,7 @@ class ContactReporter final : public b2ContactListener {
   using Key = std::tuple<uint64_t, uint64_t, size_t>;
 
   std::vector<Record> pending_;
-  std::set<Key> begun_;
+  std::vector<Key> begun_;  // sorted; kept between steps so that reports allocate nothing once grown
   OverlapList overlaps_;
   // Kept between steps so that a step allocates nothing once they have grown.
   OverlapList overlapsNow_;

@@ -1,6 +1,7 @@
 #include "nw/physics/Physics.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "ContactReporter.h"
 #include "Convert.h"
@@ -11,12 +12,6 @@ namespace nw {
 namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
-
-// Components stay listed for as long as they live; dead handles are dropped here.
-template <class T>
-void Compact(std::vector<Handle<T>>& list) {
-  std::erase_if(list, [](const Handle<T>& h) { return h.IsEmpty(); });
-}
 }  // namespace
 
 Physics::Physics() : Physics(Vec2{0, -9.81f}) {}
@@ -30,6 +25,11 @@ Physics::Physics(Vec2 gravity)
 // outlive this module all the same, it no longer points here.
 Physics::~Physics() {
   transformWatch_.Disconnect();
+  for (Rigidbody2D* rb : bodies_)
+    if (rb) {
+      rb->tracked_ = false;
+      rb->physics_ = nullptr;
+    }
   for (Collider* c : colliders_)
     if (c) {
       c->tracked_ = false;
@@ -58,7 +58,15 @@ size_t Physics::BodyCount() const {
 void Physics::Track(Rigidbody2D& rb) {
   if (rb.tracked_) return;
   rb.tracked_ = true;
-  bodies_.emplace_back(&rb);
+  rb.trackIndex_ = bodies_.size();
+  bodies_.push_back(&rb);
+}
+
+void Physics::Untrack(Rigidbody2D& rb) {
+  if (!rb.tracked_) return;
+  rb.tracked_ = false;
+  if (rb.trackIndex_ < bodies_.size() && bodies_[rb.trackIndex_] == &rb) bodies_[rb.trackIndex_] = nullptr;
+  staleEntries_ = true;
 }
 
 void Physics::Track(Collider& c) {
@@ -66,7 +74,8 @@ void Physics::Track(Collider& c) {
   c.tracked_ = true;
   c.trackIndex_ = colliders_.size();
   colliders_.push_back(&c);
-  colliderQuiet_.push_back(0);
+  if (c.trackIndex_ % 64 == 0) awake_.push_back(0);
+  Wake(c);
 }
 
 void Physics::Untrack(Collider& c) {
@@ -104,49 +113,70 @@ void Physics::ScanWorld(Engine& engine) {
 
 void Physics::SyncBeforeStep() {
   // Reports run game code, which may add components (appended: not visited this time) or remove them
-  // (their handles read empty) while we walk; indices stay valid, so nothing is copied.
-  // Lists are compacted only once a walk has met a dead handle.
+  // (their places read null) while we walk; indices stay valid, so nothing is copied.
+  // Lists are compacted only once something has left them.
   if (staleEntries_) {
-    Compact(bodies_);
+    size_t keptBodies = 0;
+    for (Rigidbody2D* rb : bodies_)
+      if (rb) {
+        rb->trackIndex_ = keptBodies;
+        bodies_[keptBodies++] = rb;
+      }
+    bodies_.resize(keptBodies);
+    // Every bit moves down to a place already read.
     size_t kept = 0;
     for (size_t i = 0; i < colliders_.size(); ++i)
       if (Collider* c = colliders_[i]) {
+        const bool awake = (awake_[i / 64] >> (i % 64)) & 1;
+        const uint64_t bit = uint64_t{1} << (kept % 64);
+        awake_[kept / 64] = awake ? awake_[kept / 64] | bit : awake_[kept / 64] & ~bit;
         c->trackIndex_ = kept;
-        colliderQuiet_[kept] = colliderQuiet_[i];
         colliders_[kept++] = c;
       }
     colliders_.resize(kept);
-    colliderQuiet_.resize(kept);
+    awake_.resize((kept + 63) / 64);
+    if (kept % 64) awake_.back() &= ~(~uint64_t{0} << (kept % 64));
     staleEntries_ = false;
   }
   const size_t bodyCount = bodies_.size();
   for (size_t i = 0; i < bodyCount; ++i)
-    if (Rigidbody2D* rb = bodies_[i].Get())
-      rb->SyncBeforeStep();
-    else
-      staleEntries_ = true;
+    if (Rigidbody2D* rb = bodies_[i]) rb->SyncBeforeStep();
 
   const bool resolve = bodiesChanged_;
   bodiesChanged_ = false;
   const size_t colliderCount = colliders_.size();
-  for (size_t i = 0; i < colliderCount; ++i) {
-    if (colliderQuiet_[i] && !resolve) continue;
+  auto sync = [&](size_t i) {
     Collider* c = colliders_[i];
     // Unchanged since the last step: quiet until its object moves or something of it is set.
     if (c && c->Sync(resolve) && c->tracked_ && c->trackIndex_ == i) {
-      colliderQuiet_[i] = 1;
+      awake_[i / 64] &= ~(uint64_t{1} << (i % 64));
       c->Object().WatchTransformOnce();
     }
+  };
+  if (resolve) {
+    for (size_t i = 0; i < colliderCount; ++i) sync(i);
+  } else {
+    // The bits are read again after each look: a collider woken by an earlier one's reports is looked
+    // at in this walk.
+    for (size_t word = 0; word * 64 < colliderCount; ++word)
+      for (uint64_t bits = awake_[word]; bits;) {
+        const size_t bit = static_cast<size_t>(std::countr_zero(bits));
+        const size_t i = word * 64 + bit;
+        if (i >= colliderCount) break;
+        sync(i);
+        bits = awake_[word] & ((~uint64_t{0} << bit) << 1);
+      }
   }
 
   // Forces last: changing a body's type or mass clears what Box2D has accumulated.
   for (size_t i = 0; i < bodyCount; ++i)
-    if (Rigidbody2D* rb = bodies_[i].Get()) rb->ApplyPendingForces();
+    if (Rigidbody2D* rb = bodies_[i]) rb->ApplyPendingForces();
 }
 
 void Physics::SyncAfterStep() {
-  for (const auto& h : bodies_)
-    if (Rigidbody2D* rb = h.Get()) rb->SyncAfterStep();
+  const size_t bodyCount = bodies_.size();
+  for (size_t i = 0; i < bodyCount; ++i)
+    if (Rigidbody2D* rb = bodies_[i]) rb->SyncAfterStep();
 }
 
 void Physics::FixedStep(Engine& engine, float dt) {
@@ -158,7 +188,7 @@ void Physics::FixedStep(Engine& engine, float dt) {
   }
   SyncBeforeStep();
   world_->Step(dt, kVelocityIterations, kPositionIterations);
-  contacts_->UpdateKinematicOverlaps(*world_);
+  contacts_->UpdateKinematicOverlaps(*world_, bodies_);
   SyncAfterStep();
   ReportPending();
 }

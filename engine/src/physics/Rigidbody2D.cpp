@@ -44,7 +44,9 @@ void Rigidbody2D::DescribeFields(FieldTable<Rigidbody2D>& t) {
       .Field("_LinearDrag", &Rigidbody2D::_LinearDrag);
 }
 
-Rigidbody2D::~Rigidbody2D() = default;
+Rigidbody2D::~Rigidbody2D() {
+  if (tracked_ && physics_) physics_->Untrack(*this);
+}
 
 Physics* Rigidbody2D::PhysicsModule() const {
   if (!physics_) physics_ = Physics::Of(*this);
@@ -78,6 +80,7 @@ void Rigidbody2D::OnDisable() {
 
 void Rigidbody2D::OnDestroy() {
   DestroyBody();
+  if (tracked_ && physics_) physics_->Untrack(*this);
 }
 
 b2Body* Rigidbody2D::EnsureBody() {

@@ -274,6 +274,41 @@ TEST_F(PhysicsTest, ReportsSkipDisabledComponentsAndInactiveObjects) {
   EXPECT_THAT(*journal, ElementsAre("Runner TriggerBegin Gate"));
 }
 
+TEST_F(PhysicsTest, EndsGoOnlyToTheComponentsToldOfTheBegin) {
+  physics->SetGravity({0, 0});
+  nw::GameObject* gate = Object("Gate", {0, 0});
+  Box(gate, {4, 4}, true);
+  Log(gate);
+  ContactLog* late = Log(gate);
+  late->SetEnabled(false);
+  Log(gate);
+  std::vector<nw::GameObject*> runners;
+  for (const char* name : {"A", "B"}) {
+    runners.push_back(Object(name, {-10, 0}));
+    Body(runners.back());
+    Box(runners.back(), {0.5f, 0.5f});
+  }
+  runners[0]->SetPosition(nw::Vec3(0, 1, 0));
+  runners[1]->SetPosition(nw::Vec3(0, -1, 0));
+  Steps(1);
+  late->SetEnabled(true);  // too late for these two begins, so for their ends too
+  runners[0]->SetPosition(nw::Vec3(10, 1, 0));
+  Steps(1);
+  EXPECT_EQ(Count("Gate TriggerBegin A"), 2);
+  EXPECT_EQ(Count("Gate TriggerEnd A"), 2);
+  EXPECT_EQ(Count("Gate TriggerEnd B"), 0) << "still inside";
+  runners[1]->SetPosition(nw::Vec3(10, -1, 0));
+  Steps(1);
+  EXPECT_EQ(Count("Gate TriggerEnd B"), 2);
+  journal->clear();
+  runners[0]->SetPosition(nw::Vec3(0, 1, 0));
+  Steps(1);
+  runners[0]->SetPosition(nw::Vec3(10, 1, 0));
+  Steps(1);
+  EXPECT_EQ(Count("Gate TriggerBegin A"), 3) << "a new touch is told to all three";
+  EXPECT_EQ(Count("Gate TriggerEnd A"), 3);
+}
+
 TEST_F(PhysicsTest, BodiesOnLayersThatIgnoreEachOtherPassThrough) {
   nw::GameObject* platform = Platform("Platform", {0, 0}, {10, 1});
   platform->GetComponent<nw::Collider>()->SetLayer(1);

@@ -97,17 +97,20 @@ class Collider : public Component {
   void Leave();
   Rigidbody2D* ResolveBody() const;
   ColliderSpace SpaceIn(const GameObject& bodyObject) const;
+  /// The outline as the transforms up to the body's object make it (while attached).
   ColliderShape CurrentShape() const;
-  /// Identifies everything the shape is built from (the transforms up to the body, the scales above);
-  /// equal keys mean the shape is unchanged. The same walk gives `placeKey`, when asked, for the whole
-  /// transform up to the root: equal keys mean the world position and rotation are unchanged.
-  uint64_t ShapeKey(uint64_t* placeKey = nullptr) const;
+  /// Identifies everything the shape is built from (the local transforms up to the body's object, and
+  /// that object's world scale); equal keys mean the shape is unchanged.
+  uint64_t ShapeKey() const;
   /// Brings the fixture in line with the object and the fields; true when nothing had changed since
   /// the last look (and nothing was done).
   bool Sync(bool resolveBody);
   void Attach(Rigidbody2D* rb);
   void Detach();
-  void UpdateFixture(uint64_t shapeKey);
+  /// After the object's world stamp moved on: follows the transforms the fixture is built from.
+  void FollowTransforms(uint32_t stamp);
+  /// Rebuilds the shape unless `shapeKey` is the key it was built at.
+  void Reshape(uint64_t shapeKey);
   /// Friction, bounciness and filter as the fields say (they may have been written directly).
   void UpdateSettings();
   void ReshapeTo(const ColliderShape& shape);
@@ -137,10 +140,10 @@ class Collider : public Component {
   b2Fixture* fixture_ = nullptr;
   b2Body* ownBody_ = nullptr;  // a static body of its own when no Rigidbody2D is above
   Handle<Rigidbody2D> body_;
-  uint64_t attachId_ = 0;  // new for every fixture, so stale contact records are told apart
+  const GameObject* bodyObject_ = nullptr;  // the object the fixture's body stands at, while attached
+  uint64_t attachId_ = 0;                   // new for every fixture, so stale contact records are told apart
   ColliderShape shape_;
   uint64_t shapeKey_ = 0;  // ShapeKey() when shape_ was built; 0: build again
-  uint64_t placeKey_ = 0;  // the place key when the own body last followed the transform; 0: follow
   bool tracked_ = false;
   size_t trackIndex_ = 0;  // where the physics module lists this collider while tracked_
   Vec2 syncedPosition_;

@@ -84,13 +84,15 @@ class Physics final : public Module {
   friend class Collider;
   b2World& B2() const { return *world_; }
   uint64_t NextAttachId() { return ++attachIds_; }
+  /// Bodies are walked every step from their first Box2D body until they go.
   void Track(Rigidbody2D& rb);
+  void Untrack(Rigidbody2D& rb);
   /// Colliders are walked every step while they are active; inactive ones leave the list.
   void Track(Collider& c);
   void Untrack(Collider& c);
   /// The collider is looked at again every step (it may have changed).
   void Wake(const Collider& c) {
-    if (c.tracked_) colliderQuiet_[c.trackIndex_] = 0;
+    if (c.tracked_) awake_[c.trackIndex_ / 64] |= uint64_t{1} << (c.trackIndex_ % 64);
   }
   /// Wakes the colliders of an object whose transform went stale.
   void TransformWatched(GameObject& o);
@@ -108,16 +110,18 @@ class Physics final : public Module {
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactReporter> contacts_;
-  std::vector<Handle<Rigidbody2D>> bodies_;
-  std::vector<Collider*> colliders_;  // a collider takes itself out before it goes; null: left
-  // Beside each listed collider: it was unchanged at its last look and nothing of it changed since
-  // (its object's transform is watched; setters and attachments wake it), so a step passes it by.
-  std::vector<uint8_t> colliderQuiet_;
+  // A body or collider takes itself out before it goes; null: left.
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<Collider*> colliders_;
+  // A bit for each listed collider, by list index: clear while it was unchanged at its last look and
+  // nothing of it changed since (its object's transform is watched; setters and attachments wake it),
+  // so a step passes it by without reading the collider at all.
+  std::vector<uint64_t> awake_;
   Connection transformWatch_;
   uint64_t attachIds_ = 0;
   bool bodiesChanged_ = false;
   bool scanned_ = false;
-  bool staleEntries_ = false;  // a walk met a dead handle: compact the lists before the next
+  bool staleEntries_ = false;  // something left: compact the lists before the next walk
 };
 
 template <class F>

@@ -74,6 +74,7 @@ class Rigidbody2D final : public Component {
  private:
   friend class Physics;
   friend class Collider;
+  friend class ContactReporter;
   Physics* PhysicsModule() const;
   b2Body* EnsureBody();
   void DestroyBody();
@@ -95,9 +96,10 @@ class Rigidbody2D final : public Component {
   b2Body* body_ = nullptr;
   std::vector<Handle<Collider>> attached_;
   bool tracked_ = false;
-  Vec2 velocity_;      // kept while there is no body
-  float spin_ = 0;     // degrees per second, kept while there is no body
-  Vec2 pendingForce_;  // world axes, for the coming step
+  size_t trackIndex_ = 0;  // where the physics module lists this body while tracked_
+  Vec2 velocity_;          // kept while there is no body
+  float spin_ = 0;         // degrees per second, kept while there is no body
+  Vec2 pendingForce_;      // world axes, for the coming step
   Vec2 syncedPosition_;
   float syncedRotation_ = 0;
 };
