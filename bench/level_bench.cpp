@@ -167,6 +167,12 @@ void BM_LevelLogicPerStep(benchmark::State& state) {
   state.SetLabel("a headless frame of level 0 with one physics step: every hook, the step, no drawing");
 }
 BENCHMARK(BM_LevelLogicPerStep)->Unit(benchmark::kMicrosecond);
+// The same over a fixed four runs' worth of steps, so that instruction counts (callgrind) of two builds
+// cover the same frames of play: the cost of a step grows as a run raises shadows.
+BENCHMARK(BM_LevelLogicPerStep)
+    ->Name("BM_LevelLogicPerStep/fixed")
+    ->Iterations(4 * kRunFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 /// A Box2D world holding copies of the game world's bodies and fixtures as they stand now.
 struct BareWorld {
