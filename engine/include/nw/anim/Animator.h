@@ -57,7 +57,7 @@ class AnimatorParam {
   friend class Animator;
   std::string name_;
   ParameterType type_;
-  // Held, not observed: a controller freed and another made at its address must not match.
+  // Kept alive, not just compared: another controller made where a freed one was must not match.
   std::shared_ptr<const AnimatorController> controller_;
   int index_ = -1;
 };
