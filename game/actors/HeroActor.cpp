@@ -140,8 +140,8 @@ void HeroActor::UpdateAliveState(float deltaTime) {
   }
 
   if (nw::Animator* anim = _bodyAnimator.Get(); anim && anim->IsInitialized()) {
-    anim->SetBool(PARAM_IN_AIR, !_onGround);
-    anim->SetFloat(PARAM_X_SPEED, std::fabs(body ? body->LinearVelocity().x : 0.0f));
+    anim->SetBool(_inAirParam, !_onGround);
+    anim->SetFloat(_xSpeedParam, std::fabs(body ? body->LinearVelocity().x : 0.0f));
   }
 }
 

@@ -11,12 +11,12 @@
 #include "actors/Actor.h"
 #include "actors/HeroState.h"
 #include "audio/SoundEnum.h"
+#include "nw/anim/Animator.h"
 #include "nw/core/Component.h"
 #include "nw/core/Fields.h"
 #include "nw/core/Handle.h"
 
 namespace nw {
-class Animator;
 class GameObject;
 class Rigidbody2D;
 class SpriteRenderer;
@@ -177,6 +177,9 @@ class HeroActor : public Actor {
   mutable const nw::Sprite* _idSprite = nullptr;
   mutable uint32_t _idCatalogue = 0;
   mutable SpriteId _bodySpriteId = NO_SPRITE;
+  // Set on the body animator every physics step: found by name once per controller.
+  nw::AnimatorParam _inAirParam{PARAM_IN_AIR, nw::ParameterType::Bool};
+  nw::AnimatorParam _xSpeedParam{PARAM_X_SPEED, nw::ParameterType::Float};
   nw::RoutineId _invincibleRoutine;
   nw::RoutineId _transformRoutine;
 };

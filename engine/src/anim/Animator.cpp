@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "nw/anim/Animation.h"
 #include "nw/anim/StateBehaviour.h"
@@ -14,6 +15,10 @@
 #include "nw/render/Tintable.h"
 
 namespace nw {
+
+namespace {
+constexpr float kForever = std::numeric_limits<float>::infinity();
+}  // namespace
 
 std::span<const EnumEntry<AnimatorUpdateMode>> EnumEntries(AnimatorUpdateMode) {
   static constexpr std::array<EnumEntry<AnimatorUpdateMode>, 2> kEntries{{
@@ -193,19 +198,25 @@ void Animator::Advance(float seconds) {
   const uint64_t version = version_;
   for (size_t l = 0; l < layers_.size(); ++l) {
     const int layer = static_cast<int>(l);
-    if (layers_[l].state < 0) continue;
-    if (!Notify(layer) || version_ != version) return;
     LayerRun& run = layers_[l];
+    if (run.state < 0) continue;
+    if (run.notifiedSerial != run.serial && (!Notify(layer) || version_ != version)) return;
     const AnimatorState& st = keep->layers[l].states[static_cast<size_t>(run.state)];
     const float length = st.Length();
     if (length > 0) run.time += seconds * _Speed * st.speed / length;
     if (run.time < 0) run.time = 0;
     if (!st.Loops() && run.time > 1) run.time = 1;
-    if (EvaluateTransitions(layer))
+    if (!Quiet(run) && EvaluateTransitions(layer))
       if (!Notify(layer) || version_ != version) return;
-    ApplyPose(layers_[l]);
+    ApplyPose(layer);
     if (IsDestroyed() || version_ != version) return;
   }
+}
+
+// Conditions read only the parameters, so after a pass over the transitions that fired nothing only a
+// parameter change, another state entry or the time reaching an exit time not yet reached can fire one.
+bool Animator::Quiet(const LayerRun& run) const {
+  return run.quietSerial == run.serial && run.quietParams == paramsVersion_ && run.time < run.quietUntil;
 }
 
 bool Animator::Notify(int layer) {
@@ -230,24 +241,31 @@ bool Animator::Notify(int layer) {
 }
 
 void Animator::NotifyState(int layer, int state, float time, bool entered) {
-  const auto keep = controller_;
+  // Called only while Advance runs, which keeps the controller alive through the callbacks.
+  const AnimatorState& st =
+      controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+  const bool linked = std::any_of(behaviours_.begin(), behaviours_.end(),
+                                  [&](const BehaviourLink& b) { return b.state == st.name; });
+  const bool report = entered ? st.reportEnter : st.reportExit;
+  if (!linked && !report) return;  // most states have nobody to tell
   const uint64_t version = version_;
-  const StateInfo info = InfoOf(layer, state, time);
-  const AnimatorState& st = keep->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
-  const auto links = behaviours_;
-  for (const auto& link : links) {
-    if (link.state != st.name) continue;
-    const bool stillLinked = std::any_of(behaviours_.begin(), behaviours_.end(), [&](const BehaviourLink& b) {
-      return b.behaviour == link.behaviour && b.state == link.state;
-    });
-    if (!stillLinked || (link.isComponent && !link.component)) continue;
-    if (entered)
-      link.behaviour->OnStateEnter(*this, info, layer);
-    else
-      link.behaviour->OnStateExit(*this, info, layer);
-    if (IsDestroyed() || version_ != version) return;
+  if (linked) {
+    const StateInfo info = InfoOf(layer, state, time);
+    const auto links = behaviours_;
+    for (const auto& link : links) {
+      if (link.state != st.name) continue;
+      const bool stillLinked = std::any_of(
+          behaviours_.begin(), behaviours_.end(),
+          [&](const BehaviourLink& b) { return b.behaviour == link.behaviour && b.state == link.state; });
+      if (!stillLinked || (link.isComponent && !link.component)) continue;
+      if (entered)
+        link.behaviour->OnStateEnter(*this, info, layer);
+      else
+        link.behaviour->OnStateExit(*this, info, layer);
+      if (IsDestroyed() || version_ != version) return;
+    }
   }
-  if (!(entered ? st.reportEnter : st.reportExit)) return;
+  if (!report) return;
   const std::string tag = st.reportTag;
   const auto listeners = listeners_;
   for (const auto& l : listeners) {
@@ -291,14 +309,19 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 void Animator::ConsumeTriggers(const AnimatorTransition& t) {
   for (const auto& c : t.conditions)
     if (controller_->parameters[static_cast<size_t>(c.parameter)].type == ParameterType::Trigger)
-      params_[static_cast<size_t>(c.parameter)] = 0;
+      SetParam(c.parameter, 0);
 }
 
 bool Animator::EvaluateTransitions(int layer) {
   LayerRun& run = layers_[static_cast<size_t>(layer)];
   const AnimatorLayer& l = controller_->layers[static_cast<size_t>(layer)];
+  float until = kForever;
   auto eligible = [&](const AnimatorTransition& t) {
-    return (!t.hasExitTime || run.time >= t.exitTime) && ConditionsHold(t);
+    if (t.hasExitTime && !(run.time >= t.exitTime)) {
+      until = std::min(until, t.exitTime);
+      return false;
+    }
+    return ConditionsHold(t);
   };
   const AnimatorTransition* fire = nullptr;
   for (const auto& t : l.anyState) {
@@ -314,7 +337,12 @@ bool Animator::EvaluateTransitions(int layer) {
         fire = &t;
         break;
       }
-  if (!fire) return false;
+  if (!fire) {
+    run.quietSerial = run.serial;
+    run.quietParams = paramsVersion_;
+    run.quietUntil = until;
+    return false;
+  }
   ConsumeTriggers(*fire);
   EnterState(run, fire->to, fire->offset);
   return true;
@@ -322,32 +350,43 @@ bool Animator::EvaluateTransitions(int layer) {
 
 // ---------------------------------------------------------------- pose
 
-void Animator::Bind(LayerRun& run) {
+namespace {
+
+// The object's first component that is a T (as GetComponent finds it), with a handle to it: found on the
+// component itself, which saves casting back from the T.
+template <class T>
+T* FirstOf(GameObject& o, Handle<Component>& handle) {
+  for (size_t i = 0; i < o.ComponentCount(); ++i) {
+    Component& c = o.ComponentAt(i);
+    if (c.IsDestroyed()) continue;
+    if (T* t = c.As<T>()) {
+      handle = &c;
+      return t;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Animator::Bind(LayerRun& run, const AnimationClip& clip) {
   run.boundState = run.state;
   run.boundSerial = run.serial;
   run.bindings.clear();
-  const size_t layer = static_cast<size_t>(&run - layers_.data());
-  const AnimatorState& st = controller_->layers[layer].states[static_cast<size_t>(run.state)];
-  if (!st.clip) return;
-  run.bindings.resize(st.clip->tracks.size());
-  for (size_t i = 0; i < st.clip->tracks.size(); ++i) {
-    const ClipTrack& track = st.clip->tracks[i];
+  run.steadyFrom = run.steadyUntil = 0;  // nothing applied yet
+  run.bindings.resize(clip.tracks.size());
+  for (size_t i = 0; i < clip.tracks.size(); ++i) {
+    const ClipTrack& track = clip.tracks[i];
     GameObject* o = track.path.empty() ? &Object() : Object().FindChild(track.path);
     Binding& b = run.bindings[i];
     b.object = o;
     if (!o) continue;
     if (track.property == ClipProperty::Sprite) {
       // Sprite renderers and UI images alike, so a widget can show a character's frames.
-      if (SpriteTarget* t = o->GetComponent<SpriteTarget>()) {
-        b.renderer = ComponentOf(*t);
-        b.sprited = t;
-      }
+      b.sprited = FirstOf<SpriteTarget>(*o, b.renderer);
     } else if (track.property == ClipProperty::Color || track.property == ClipProperty::Alpha) {
       // Sprites and UI graphics alike, so a screen's Show/Hide states fade its images and texts.
-      if (Tintable* t = o->GetComponent<Tintable>()) {
-        b.tint = ComponentOf(*t);
-        b.tinted = t;
-      }
+      b.tinted = FirstOf<Tintable>(*o, b.tint);
     }
   }
 }
@@ -362,64 +401,80 @@ float Fraction(const ClipTrack& track, size_t k, float t) {
 
 }  // namespace
 
-void Animator::ApplyPose(LayerRun& run) {
+void Animator::ApplyPose(int layer) {
+  LayerRun& run = layers_[static_cast<size_t>(layer)];
   if (run.state < 0) return;
   const uint64_t version = version_;
-  if (run.boundState != run.state || run.boundSerial != run.serial) Bind(run);
-  const size_t layer = static_cast<size_t>(&run - layers_.data());
   // Advance keeps the controller alive while the pose is applied (a swap inside ends this call), and
   // with it the clip: no count of its own to take.
-  const AnimationClip* clip = controller_->layers[layer].states[static_cast<size_t>(run.state)].clip.get();
-  if (!clip) return;
+  const AnimatorState& st =
+      controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(run.state)];
+  const AnimationClip* clip = st.clip.get();
+  if (!clip) return;  // nothing to bind or pose
+  if (run.boundState != run.state || run.boundSerial != run.serial) Bind(run, *clip);
   const float t = (clip->loop ? run.time - std::floor(run.time) : std::min(run.time, 1.0f)) * clip->length;
+  if (t >= run.steadyFrom && t < run.steadyUntil) return;
+  // Step tracks write only when their key changes, so a pass leaves the pose steady for as long as every
+  // step track stays on its key; a blended track writes at every pass. A pass cut short leaves none.
+  run.steadyFrom = run.steadyUntil = 0;
+  float steadyFrom = -kForever, steadyUntil = kForever;
   for (size_t i = 0; i < clip->tracks.size() && i < run.bindings.size(); ++i) {
     const ClipTrack& track = clip->tracks[i];
     Binding& b = run.bindings[i];
-    GameObject* o = b.object.Get();
-    if (!o || track.times.empty()) continue;
+    if (track.times.empty()) continue;
     const size_t k = track.KeyAt(t);
-    const float f = Fraction(track, k, t);
+    const int key = static_cast<int>(k);
     const size_t next = std::min(k + 1, track.times.size() - 1);
-    SpriteTarget* renderer = b.renderer ? b.sprited : nullptr;
-    Tintable* tinted = b.tint ? b.tinted : nullptr;
+    if (track.property == ClipProperty::Sprite || track.property == ClipProperty::Active) {
+      if (k > 0) steadyFrom = std::max(steadyFrom, track.times[k]);  // the first key holds before its time
+      if (k != next) steadyUntil = std::min(steadyUntil, track.times[next]);
+    } else {
+      steadyUntil = -kForever;
+    }
+    // Targets are looked up only when written; a component lives no longer than its object, so only the
+    // tracks writing the object itself look the object up.
     switch (track.property) {
       case ClipProperty::Sprite:
-        if (renderer && static_cast<int>(k) != b.lastKey) {
-          renderer->SetSpriteByName(track.sprites[k]);
-          b.lastKey = static_cast<int>(k);
+        if (key != b.lastKey && b.renderer) {
+          b.sprited->SetSpriteByName(track.sprites[k]);
+          b.lastKey = key;
         }
         break;
       case ClipProperty::Position:
-      case ClipProperty::Scale: {
-        Vec3 v = Lerp(track.vectors[k], track.vectors[next], f);
-        const bool position = track.property == ClipProperty::Position;
-        if (!track.hasZ) v.z = position ? o->LocalPosition().z : o->LocalScale().z;
-        if (position)
-          o->SetLocalPosition(v);
-        else
-          o->SetLocalScale(v);
+      case ClipProperty::Scale:
+        if (GameObject* o = b.object.Get()) {
+          Vec3 v = Lerp(track.vectors[k], track.vectors[next], Fraction(track, k, t));
+          const bool position = track.property == ClipProperty::Position;
+          if (!track.hasZ) v.z = position ? o->LocalPosition().z : o->LocalScale().z;
+          if (position)
+            o->SetLocalPosition(v);
+          else
+            o->SetLocalScale(v);
+        }
         break;
-      }
       case ClipProperty::Color:
-        if (tinted) tinted->SetColor(Lerp(track.colors[k], track.colors[next], f));
+        if (b.tint) b.tinted->SetColor(Lerp(track.colors[k], track.colors[next], Fraction(track, k, t)));
         break;
       case ClipProperty::Alpha:
-        if (tinted) {
-          Color c = tinted->GetColor();
-          c.a = Lerp(track.values[k], track.values[next], f);
-          tinted->SetColor(c);
+        if (b.tint) {
+          Color c = b.tinted->GetColor();
+          c.a = Lerp(track.values[k], track.values[next], Fraction(track, k, t));
+          b.tinted->SetColor(c);
         }
         break;
       case ClipProperty::Active:
-        if (static_cast<int>(k) != b.lastKey) {
-          b.lastKey = static_cast<int>(k);
-          o->SetActive(track.values[k] != 0);
-          // The switch runs game code: a new controller or a reset frees `run`.
-          if (IsDestroyed() || !IsActiveAndEnabled() || version_ != version) return;
-        }
+        if (key != b.lastKey)
+          if (GameObject* o = b.object.Get()) {
+            b.lastKey = key;
+            o->SetActive(track.values[k] != 0);
+            // The switch runs game code: a new controller or a reset frees `run`.
+            if (IsDestroyed() || !IsActiveAndEnabled() || version_ != version) return;
+          }
         break;
     }
   }
+  run.steadyFrom = steadyFrom;
+  run.steadyUntil = steadyUntil;
 }
 
 // ---------------------------------------------------------------- parameters
@@ -439,21 +494,44 @@ int Animator::Param(std::string_view name, ParameterType type) const {
   return p;
 }
 
+int Animator::Param(AnimatorParam& param) const {
+  if (param.index_ >= 0 && param.controller_ == controller_) return param.index_;
+  // Unknown names are looked up (and reported) at every use, as by name.
+  param.index_ = Param(param.name_, param.type_);
+  if (param.controller_ != controller_) param.controller_ = controller_;
+  return param.index_;
+}
+
+void Animator::SetParam(int index, float value) {
+  float& v = params_[static_cast<size_t>(index)];
+  // Conditions only compare, so a value comparing equal changes none of them (NaN counts as a change).
+  if (!(v == value)) ++paramsVersion_;
+  v = value;
+}
+
 void Animator::SetBool(std::string_view name, bool value) {
-  if (int p = Param(name, ParameterType::Bool); p >= 0) params_[static_cast<size_t>(p)] = value ? 1.0f : 0.0f;
+  if (int p = Param(name, ParameterType::Bool); p >= 0) SetParam(p, value ? 1.0f : 0.0f);
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  if (int p = Param(name, ParameterType::Float); p >= 0) params_[static_cast<size_t>(p)] = value;
+  if (int p = Param(name, ParameterType::Float); p >= 0) SetParam(p, value);
 }
 void Animator::SetInteger(std::string_view name, int value) {
-  if (int p = Param(name, ParameterType::Int); p >= 0)
-    params_[static_cast<size_t>(p)] = static_cast<float>(value);
+  if (int p = Param(name, ParameterType::Int); p >= 0) SetParam(p, static_cast<float>(value));
 }
 void Animator::SetTrigger(std::string_view name) {
-  if (int p = Param(name, ParameterType::Trigger); p >= 0) params_[static_cast<size_t>(p)] = 1;
+  if (int p = Param(name, ParameterType::Trigger); p >= 0) SetParam(p, 1);
 }
 void Animator::ResetTrigger(std::string_view name) {
-  if (int p = Param(name, ParameterType::Trigger); p >= 0) params_[static_cast<size_t>(p)] = 0;
+  if (int p = Param(name, ParameterType::Trigger); p >= 0) SetParam(p, 0);
+}
+void Animator::SetBool(AnimatorParam& param, bool value) {
+  if (int p = Param(param); p >= 0) SetParam(p, value ? 1.0f : 0.0f);
+}
+void Animator::SetFloat(AnimatorParam& param, float value) {
+  if (int p = Param(param); p >= 0) SetParam(p, value);
+}
+void Animator::SetInteger(AnimatorParam& param, int value) {
+  if (int p = Param(param); p >= 0) SetParam(p, static_cast<float>(value));
 }
 bool Animator::GetBool(std::string_view name) const {
   const int p = Param(name, ParameterType::Bool);

@@ -46,6 +46,22 @@ struct StateInfo {
   bool IsName(std::string_view n) const { return index >= 0 && name == n; }
 };
 
+/// A parameter for code that sets it every frame: looked up by name at its first use, then set by index
+/// for as long as the animator keeps the controller it was found in (any other controller looks it up
+/// again). Unknown names and wrong types do nothing, as they do by name.
+class AnimatorParam {
+ public:
+  AnimatorParam(std::string_view name, ParameterType type) : name_(name), type_(type) {}
+
+ private:
+  friend class Animator;
+  std::string name_;
+  ParameterType type_;
+  // Kept alive, not just compared: another controller made where a freed one was must not match.
+  std::shared_ptr<const AnimatorController> controller_;
+  int index_ = -1;
+};
+
 class Animator : public Component {
  public:
   Animator() = default;
@@ -97,6 +113,12 @@ class Animator : public Component {
   void SetTrigger(std::string_view name);
   /// Clears a trigger that no transition has used yet.
   void ResetTrigger(std::string_view name);
+  /// Sets a bool parameter without looking its name up each time.
+  void SetBool(AnimatorParam& param, bool value);
+  /// Sets a float parameter without looking its name up each time.
+  void SetFloat(AnimatorParam& param, float value);
+  /// Sets an int parameter without looking its name up each time.
+  void SetInteger(AnimatorParam& param, int value);
   /// Current value of a bool parameter (false when unknown).
   bool GetBool(std::string_view name) const;
   /// Current value of a float parameter (0 when unknown).
@@ -142,7 +164,7 @@ class Animator : public Component {
     SpriteTarget* sprited = nullptr;  // that component as a SpriteTarget; used only while `renderer` is live
     Handle<Component> tint;           // colour and alpha tracks: the first Tintable
     Tintable* tinted = nullptr;       // that component as a Tintable; used only while `tint` is live
-    int lastKey = -1;
+    int lastKey = -1;                 // step tracks: the key last applied
   };
   struct LayerRun {
     int state = -1;
@@ -154,6 +176,14 @@ class Animator : public Component {
     std::vector<Binding> bindings;
     int boundState = -1;
     uint64_t boundSerial = 0;
+    // A pass over the transitions that fired nothing holds for the same state entry (`quietSerial`) until
+    // a parameter changes (`quietParams`) or the time reaches the next exit time (`quietUntil`).
+    uint64_t quietSerial = 0;
+    uint64_t quietParams = 0;
+    float quietUntil = 0;
+    // Clip times in which the pose last applied stands as it is (empty until a pass is applied).
+    float steadyFrom = 0;
+    float steadyUntil = 0;
   };
   struct BehaviourLink {
     std::string state;
@@ -172,13 +202,16 @@ class Animator : public Component {
   void EnterState(LayerRun& run, int state, float normalizedTime);
   bool Notify(int layer);
   void NotifyState(int layer, int state, float time, bool entered);
+  bool Quiet(const LayerRun& run) const;
   bool EvaluateTransitions(int layer);
   bool ConditionsHold(const AnimatorTransition& t) const;
   void ConsumeTriggers(const AnimatorTransition& t);
-  void Bind(LayerRun& run);
-  void ApplyPose(LayerRun& run);
+  void Bind(LayerRun& run, const AnimationClip& clip);
+  void ApplyPose(int layer);
   StateInfo InfoOf(int layer, int state, float time) const;
   int Param(std::string_view name, ParameterType type) const;
+  int Param(AnimatorParam& param) const;
+  void SetParam(int index, float value);
   void Forget(StateBehaviour* behaviour);
   void UnlinkAll();
   void Attach();
@@ -190,6 +223,7 @@ class Animator : public Component {
   int advancing_ = 0;
   std::vector<std::shared_ptr<const AnimatorController>> swappedWhileAdvancing_;
   std::vector<float> params_;
+  uint64_t paramsVersion_ = 0;  // bumped whenever a parameter takes another value
   std::vector<LayerRun> layers_;
   std::vector<BehaviourLink> behaviours_;
   std::vector<Listener> listeners_;
