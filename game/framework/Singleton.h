@@ -49,11 +49,10 @@ class SingletonComponent {
  public:
   /// The remembered instance if it is still alive, else the first live T in `world` (nullptr if none).
   static T* Instance(nw::World& world) {
-    if (world_ != &world) Forget();  // never read a handle against another world
-    if (!instance_) {
-      instance_ = nw::Handle<T>(world.FindFirst<T>());
-      world_ = &world;
-    }
+    if (world_ != &world) Forget();        // never read a handle against another world
+    if (T* t = instance_.Get()) return t;  // asked every step: one handle read when remembered
+    instance_ = nw::Handle<T>(world.FindFirst<T>());
+    world_ = &world;
     return instance_.Get();
   }
   /// Keeps the object when it carries the instance (marking it to survive scene loads) and answers
