@@ -9,11 +9,12 @@ namespace nw {
 World& Component::GetWorld() const {
   return object_->GetWorld();
 }
+// Asked many times a frame: straight through the object to its world's engine, without a call per hop.
 Engine& Component::GetEngine() const {
-  return object_->GetEngine();
+  return object_->world_->GetEngine();
 }
 const Time& Component::GetTime() const {
-  return GetEngine().GetTime();
+  return object_->world_->GetEngine().GetTime();
 }
 
 void Component::SetEnabled(bool enabled) {

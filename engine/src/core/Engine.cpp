@@ -31,25 +31,25 @@ GameObject* Engine::Instantiate(const TemplateRef& ref, GameObject* parent) {
 
 void Engine::Frame(double realSeconds) {
   const int steps = time_.BeginFrame(realSeconds);
-  for (auto& m : modules_) m->BeginFrame(*this);
+  for (Module* m : Hooked(ModuleHook::BeginFrame)) m->BeginFrame(*this);
   world_->RunStarts();
   for (int i = 0; i < steps; ++i) {
     time_.SetInFixedStep(true);
     world_->RunFixedUpdate();
-    for (auto& m : modules_) m->FixedStep(*this, time_.FixedDeltaTime());
+    for (Module* m : Hooked(ModuleHook::FixedStep)) m->FixedStep(*this, time_.FixedDeltaTime());
     time_.SetInFixedStep(false);
     world_->RunStarts();
   }
   world_->RunUpdate();
   scheduler_.TickFrame();
-  for (auto& m : modules_) m->AfterUpdate(*this);
+  for (Module* m : Hooked(ModuleHook::AfterUpdate)) m->AfterUpdate(*this);
   world_->RunLateUpdate();
-  for (auto& m : modules_) m->Render(*this);
+  for (Module* m : Hooked(ModuleHook::Render)) m->Render(*this);
   scheduler_.TickEndOfFrame();
   world_->EndFrame();
   scenes_->Process();
   world_->CollectGarbage();
-  for (auto& m : modules_) m->EndFrame(*this);
+  for (Module* m : Hooked(ModuleHook::EndFrame)) m->EndFrame(*this);
 }
 
 }  // namespace nw

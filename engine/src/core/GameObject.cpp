@@ -87,14 +87,12 @@ std::string GameObject::Path() const {
   return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
-void GameObject::InvalidateSubtree() {
-  worldDirty_ = true;
+void GameObject::InvalidateBelow() {
   if (transformWatched_) {
     transformWatched_ = false;
     world_->TransformWatched().Emit(*this);
   }
-  for (auto& c : children_)
-    if (!c->worldDirty_) c->InvalidateSubtree();
+  for (auto& c : children_) c->InvalidateWorld();
 }
 
 void GameObject::RefreshWorld() const {
@@ -122,22 +120,20 @@ void GameObject::SetRotation(float degrees) {
   SetLocalRotation(parent_ ? degrees - parent_->Rotation() : degrees);
 }
 
-Vec3 GameObject::TransformPoint(Vec3 local) const {
-  EnsureWorld();
-  const Vec3 v = local.Scaled(worldScale_);
-  if (worldRotation_ == 0) return worldPosition_ + v;
+Vec3 GameObject::Turned(Vec3 v) const {
   if (!worldTurnKnown_) {
     const float r = worldRotation_ * std::numbers::pi_v<float> / 180.0f;
     worldCos_ = std::cos(r);
     worldSin_ = std::sin(r);
     worldTurnKnown_ = true;
   }
-  return worldPosition_ + Vec3{v.x * worldCos_ - v.y * worldSin_, v.x * worldSin_ + v.y * worldCos_, v.z};
+  return {v.x * worldCos_ - v.y * worldSin_, v.x * worldSin_ + v.y * worldCos_, v.z};
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-  const Vec3 s = LossyScale();
-  const Vec3 r = RotateZ(world - Position(), -Rotation());
+  EnsureWorld();
+  const Vec3 s = worldScale_;
+  const Vec3 r = RotateZ(world - worldPosition_, -worldRotation_);
   return {SafeDiv(r.x, s.x), SafeDiv(r.y, s.y), SafeDiv(r.z, s.z)};
 }
 

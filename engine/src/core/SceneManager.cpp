@@ -49,7 +49,7 @@ bool SceneManager::LoadNow(const std::string& name, std::string* error) {
   return true;
 }
 
-void SceneManager::Process() {
+void SceneManager::ProcessPending() {
   // One load at a time, in request order; a held-back load blocks the ones after it.
   while (!pending_.empty()) {
     auto op = pending_.front();

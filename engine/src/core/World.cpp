@@ -364,7 +364,7 @@ std::vector<GameObject*> World::Roots() const {
 
 // ---- Frame phases ----
 
-void World::RunStarts() {
+void World::StartPending() {
   while (!pendingStart_.empty()) {
     std::vector<Handle<Component>> batch;
     batch.swap(pendingStart_);
@@ -408,31 +408,42 @@ void World::UpdateHookReady(Component& c) {
   }
 }
 
-void World::Walk(int hook, void (Component::*call)()) {
+template <int Hook>
+void World::Walk() {
   ++walking_;
   // Components added during the walk are appended and not visited this time; removed ones are
   // nulled in place, so nothing destroyed is visited afterwards.
-  const std::vector<HookEntry>& list = hookLists_[hook];
+  const std::vector<HookEntry>& list = hookLists_[Hook];
   const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i)
-    if (list[i].ready) (list[i].component->*call)();
+  for (size_t i = 0; i < n; ++i) {
+    const HookEntry& e = list[i];
+    if (!e.ready) continue;
+    if constexpr (Hook == 0)
+      e.component->OnFixedUpdate();
+    else if constexpr (Hook == 1)
+      e.component->OnUpdate();
+    else
+      e.component->OnLateUpdate();
+  }
   --walking_;
 }
 
 void World::RunFixedUpdate() {
-  Walk(0, &Component::OnFixedUpdate);
+  Walk<0>();
 }
 void World::RunUpdate() {
-  Walk(1, &Component::OnUpdate);
+  Walk<1>();
 }
 void World::RunLateUpdate() {
-  Walk(2, &Component::OnLateUpdate);
+  Walk<2>();
 }
 
 void World::EndFrame() {
-  std::vector<Handle<GameObject>> now;
-  now.swap(endOfFrameDestroy_);
-  for (auto& h : now) Destroy(h.Get());
+  if (!endOfFrameDestroy_.empty()) {
+    std::vector<Handle<GameObject>> now;
+    now.swap(endOfFrameDestroy_);
+    for (auto& h : now) Destroy(h.Get());
+  }
   const double t = engine_.GetTime().GameTime();
   for (size_t i = 0; i < delayedDestroy_.size();) {
     if (!delayedDestroy_[i].object) {
@@ -448,8 +459,7 @@ void World::EndFrame() {
   CollectGarbage();
 }
 
-void World::CollectGarbage() {
-  if (walking_ > 0) return;
+void World::Collect() {
   if (compactNeeded_) {
     size_t w = 0;
     for (size_t r = 0; r < components_.size(); ++r) {

@@ -1,7 +1,10 @@
-// The world calls a per-frame hook only on components whose type overrides it; which hooks a type
-// overrides is read from the class, counting overrides the registry cannot see.
+// The world calls a per-frame hook only on components whose type overrides it, and the engine calls a
+// module hook only on modules whose type overrides it; which hooks a type overrides is read from the
+// class, counting overrides that cannot be seen.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,73 @@ TEST(FrameHooks, OnlyOverridersAreCalledInSceneOrder) {
   world.Destroy(late);
   engine.Frame(0.02);
   EXPECT_EQ(calls, (std::vector<std::string>{"fixed", "update", "late"}));
+}
+
+// ---- Modules ----
+
+using nw::ModuleHook;
+constexpr uint8_t Bits(std::initializer_list<ModuleHook> hooks) {
+  uint8_t bits = 0;
+  for (ModuleHook h : hooks) bits |= static_cast<uint8_t>(1u << static_cast<int>(h));
+  return bits;
+}
+
+class QuietModule : public nw::Module {};
+class Drawing : public nw::Module {
+ public:
+  void Render(nw::Engine&) override { calls.push_back("draw"); }
+};
+class Framing : public nw::Module {
+ private:
+  void BeginFrame(nw::Engine&) override { calls.push_back("begin"); }
+  void EndFrame(nw::Engine&) override { calls.push_back("end"); }
+};
+class Stepping : public nw::Module {
+ protected:
+  void FixedStep(nw::Engine&, float) override { calls.push_back("step"); }
+  void AfterUpdate(nw::Engine&) override { calls.push_back("after"); }
+};
+class InheritsStepping : public Stepping {};
+/// Takes every hook, for a module added as a plain Module.
+class Everywhere : public nw::Module {
+ public:
+  void BeginFrame(nw::Engine&) override { calls.push_back("every begin"); }
+  void FixedStep(nw::Engine&, float) override { calls.push_back("every step"); }
+  void AfterUpdate(nw::Engine&) override { calls.push_back("every after"); }
+  void Render(nw::Engine&) override { calls.push_back("every draw"); }
+  void EndFrame(nw::Engine&) override { calls.push_back("every end"); }
+};
+
+TEST(ModuleHooks, ReadFromTheClass) {
+  EXPECT_EQ(nw::ModuleHooksOf<QuietModule>(), 0);
+  EXPECT_EQ(nw::ModuleHooksOf<Drawing>(), Bits({ModuleHook::Render}));
+  EXPECT_EQ(nw::ModuleHooksOf<Framing>(), Bits({ModuleHook::BeginFrame, ModuleHook::EndFrame}));
+  EXPECT_EQ(nw::ModuleHooksOf<Stepping>(), Bits({ModuleHook::FixedStep, ModuleHook::AfterUpdate}));
+  EXPECT_EQ(nw::ModuleHooksOf<InheritsStepping>(), Bits({ModuleHook::FixedStep, ModuleHook::AfterUpdate}));
+  EXPECT_EQ(nw::ModuleHooksOf<nw::Module>(),
+            Bits({ModuleHook::BeginFrame, ModuleHook::FixedStep, ModuleHook::AfterUpdate, ModuleHook::Render,
+                  ModuleHook::EndFrame}));
+}
+
+TEST(ModuleHooks, EachHookCallsItsModulesInTheOrderAddedBetweenTheComponents) {
+  calls.clear();
+  nw::Engine engine;
+  engine.AddModule(std::make_unique<QuietModule>());
+  engine.AddModule(std::make_unique<Drawing>());
+  engine.AddModule(std::unique_ptr<nw::Module>(std::make_unique<Everywhere>()));
+  engine.AddModule(std::make_unique<InheritsStepping>());
+  engine.AddModule(std::make_unique<Framing>());
+  nw::GameObject* o = engine.GetWorld().CreateObject("O");
+  o->AddComponent<InheritsFixed>();
+  o->AddComponent<UpdateOnly>();
+  o->AddComponent<HiddenLate>();
+  // Two physics steps; the one added as a plain Module keeps every hook.
+  engine.Frame(0.04);
+  EXPECT_EQ(calls, (std::vector<std::string>{"every begin", "begin",                    //
+                                             "fixed", "every step", "step",             //
+                                             "fixed", "every step", "step",             //
+                                             "update", "every after", "after", "late",  //
+                                             "draw", "every draw", "every end", "end"}));
 }
 
 }  // namespace

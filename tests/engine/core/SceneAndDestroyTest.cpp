@@ -139,6 +139,47 @@ TEST(Hierarchy, WorldTransformsAndReparenting) {
 }
 
 namespace {
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 7;
+};
+/// Its Component part, and the slot in it, sit after another base.
+class BehindAnotherBase : public Tagged, public nw::Component {};
+}  // namespace
+
+TEST(Handles, ReachTheVeryTargetWhereverItsSlotSits) {
+  EngineFixture f;
+  auto* o = f.World().CreateObject("A");
+  auto* r = o->AddComponent<Recorder>();
+  auto* b = o->AddComponent<BehindAnotherBase>();
+  EXPECT_EQ(nw::Handle<nw::GameObject>(o).Get(), o);
+  EXPECT_EQ(nw::Handle<Recorder>(r).Get(), r);
+  EXPECT_EQ(nw::Handle<nw::Component>(r).Get(), static_cast<nw::Component*>(r));
+  const nw::Handle<BehindAnotherBase> hb(b);
+  EXPECT_EQ(hb.Get(), b);
+  EXPECT_EQ(hb->tag, 7);
+  EXPECT_EQ(nw::Handle<nw::Component>(hb).Get(), static_cast<nw::Component*>(b));
+  EXPECT_EQ(nw::HandleCast<BehindAnotherBase>(nw::Handle<nw::Component>(b)).Get(), b);
+}
+
+TEST(Handles, EveryEarlierOccupantOfAReusedSlotReadsEmpty) {
+  EngineFixture f;
+  // A freed slot is the next one handed out, so each object here lives in the same slot.
+  std::vector<nw::Handle<nw::GameObject>> earlier;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    auto* o = f.World().CreateObject("O");
+    const nw::Handle<nw::GameObject> h(o);
+    EXPECT_EQ(h.Get(), o);
+    for (const auto& e : earlier) EXPECT_FALSE(e);
+    earlier.push_back(h);
+    f.World().Destroy(o);
+    EXPECT_FALSE(h);
+    EXPECT_FALSE(nw::Handle<nw::GameObject>(o)) << "a handle made after the destroy is empty too";
+  }
+}
+
+namespace {
 // The world transform worked out from the local ones every time, to hold the kept one against.
 float DerivedRotation(const nw::GameObject& o) {
   return o.Parent() ? DerivedRotation(*o.Parent()) + o.LocalRotation() : o.LocalRotation();
@@ -195,4 +236,74 @@ TEST(Hierarchy, KeptWorldTransformsFollowEveryChangeUpTheParents) {
   EXPECT_EQ(c->WorldStamp(), stamp);
   other->SetLocalPosition({0, 0, 1});
   EXPECT_NE(c->WorldStamp(), stamp);
+}
+
+TEST(Hierarchy, StaleTransformsReachDescendantsOthersLeftStale) {
+  EngineFixture f;
+  auto* a = f.World().CreateObject("A");
+  auto* b = f.World().CreateObject("B", a);
+  auto* c = f.World().CreateObject("C", b);
+  auto* d = f.World().CreateObject("D", b);
+  b->SetLocalPosition({1, 0, 0});
+  c->SetLocalPosition({0, 2, 0});
+  d->SetLocalPosition({0, -3, 0});
+  for (auto* o : {a, b, c, d}) o->Position();
+  // Only C (and through it B) is read between the moves, so D is still stale when A moves again.
+  a->SetLocalPosition({10, 0, 0});
+  EXPECT_EQ(c->Position(), DerivedPosition(*c));
+  a->SetLocalRotation(90);
+  a->SetLocalPosition({-5, 4, 0});
+  for (auto* o : {b, c, d}) {
+    SCOPED_TRACE(o->Name());
+    EXPECT_EQ(o->Position(), DerivedPosition(*o));
+    EXPECT_EQ(o->Rotation(), DerivedRotation(*o));
+    EXPECT_EQ(o->TransformPoint({1, 1, 0}), DerivedPoint(*o, {1, 1, 0}));
+  }
+  // A turn of its own is picked up by the next point turned.
+  b->SetLocalRotation(-30);
+  EXPECT_EQ(c->TransformPoint({1, 1, 0}), DerivedPoint(*c, {1, 1, 0}));
+  EXPECT_EQ(b->InverseTransformPoint(b->TransformPoint({2, 0, 0})).x, 2.0f);
+}
+
+TEST(Hierarchy, AWatchedTransformIsToldOnceWhenItGoesStale) {
+  struct Tree {
+    nw::GameObject *root, *mid, *leaf, *sibling, *other;
+  };
+  const struct {
+    const char* what;
+    std::function<void(Tree&)> change;
+    size_t told;
+  } cases[] = {
+      {"its own move", [](Tree& t) { t.leaf->SetLocalPosition(nw::Vec3(5, 0, 0)); }, 1},
+      {"its parent's turn", [](Tree& t) { t.mid->SetLocalRotation(20); }, 1},
+      {"the root's scale", [](Tree& t) { t.root->SetLocalScale(nw::Vec3(2, 2, 1)); }, 1},
+      {"a new parent", [](Tree& t) { t.leaf->SetParent(t.other); }, 1},
+      {"a world position", [](Tree& t) { t.leaf->SetPosition(nw::Vec3(-1, -1, 0)); }, 1},
+      {"the value it holds", [](Tree& t) { t.root->SetLocalPosition(nw::Vec3(1, 2, 0)); }, 0},
+      {"a sibling's move", [](Tree& t) { t.sibling->SetLocalPosition(nw::Vec3(9, 9, 0)); }, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    EngineFixture f;
+    Tree t;
+    t.root = f.World().CreateObject("Root");
+    t.mid = f.World().CreateObject("Mid", t.root);
+    t.leaf = f.World().CreateObject("Leaf", t.mid);
+    t.sibling = f.World().CreateObject("Sibling", t.mid);
+    t.other = f.World().CreateObject("Other");
+    t.root->SetLocalPosition({1, 2, 0});
+    std::vector<std::string> told;
+    const nw::Connection listening =
+        f.World().TransformWatched().Connect([&](nw::GameObject& o) { told.push_back(o.Name()); });
+    for (auto* o : {t.leaf, t.sibling}) o->Position();
+    t.leaf->WatchTransformOnce();
+    k.change(t);
+    EXPECT_EQ(told, std::vector<std::string>(k.told, "Leaf"));
+    // A change up the parents tells it now if nothing did yet, and never twice for one watch.
+    t.root->SetLocalPosition({3, 3, 0});
+    t.leaf->Position();
+    t.root->SetLocalPosition({4, 3, 0});
+    EXPECT_EQ(told, std::vector<std::string>{"Leaf"});
+    EXPECT_EQ(t.leaf->Position(), DerivedPosition(*t.leaf));
+  }
 }

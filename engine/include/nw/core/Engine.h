@@ -3,6 +3,7 @@
 // rendering, input, audio...), and runs one frame in the order written in docs/architecture.md.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -35,6 +36,35 @@ class Module {
   virtual void EndFrame(Engine&) {}
 };
 
+/// A module's hooks, in the order a frame calls them.
+enum class ModuleHook { BeginFrame, FixedStep, AfterUpdate, Render, EndFrame, Count };
+
+/// The hooks module type M overrides (bit 1 << ModuleHook), so that a frame passes by the modules that
+/// leave a hook empty. An override that cannot be seen (private or protected) counts as one; a plain
+/// Module takes every hook.
+template <class M>
+constexpr uint8_t ModuleHooksOf() {
+  constexpr auto bit = [](ModuleHook h) { return static_cast<uint8_t>(1u << static_cast<int>(h)); };
+  if constexpr (std::is_same_v<M, Module>) {
+    return static_cast<uint8_t>(bit(ModuleHook::Count) - 1);
+  } else {
+    using Plain = void (Module::*)(Engine&);
+    using Step = void (Module::*)(Engine&, float);
+    uint8_t hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&M::BeginFrame), Plain>; })
+      hooks |= bit(ModuleHook::BeginFrame);
+    if constexpr (!requires { requires std::is_same_v<decltype(&M::FixedStep), Step>; })
+      hooks |= bit(ModuleHook::FixedStep);
+    if constexpr (!requires { requires std::is_same_v<decltype(&M::AfterUpdate), Plain>; })
+      hooks |= bit(ModuleHook::AfterUpdate);
+    if constexpr (!requires { requires std::is_same_v<decltype(&M::Render), Plain>; })
+      hooks |= bit(ModuleHook::Render);
+    if constexpr (!requires { requires std::is_same_v<decltype(&M::EndFrame), Plain>; })
+      hooks |= bit(ModuleHook::EndFrame);
+    return hooks;
+  }
+}
+
 struct EngineConfig {
   std::filesystem::path contentDir = "content";
   std::filesystem::path assetDir = "content";
@@ -66,11 +96,15 @@ class Engine {
   /// logged error when the template is missing or broken.
   GameObject* Instantiate(const TemplateRef& ref, GameObject* parent = nullptr);
 
-  /// Adds a module; it is called in the order added within each hook.
+  /// Adds a module; it is called in the order added within each hook. Each hook calls only the modules
+  /// whose type (the type it is added as) overrides it; one added as a plain Module takes every hook.
   template <class M>
   M& AddModule(std::unique_ptr<M> module) {
     M& ref = *module;
     modules_.push_back(std::move(module));
+    constexpr uint8_t hooks = ModuleHooksOf<M>();
+    for (int h = 0; h < static_cast<int>(ModuleHook::Count); ++h)
+      if (hooks & (1u << h)) hooked_[h].push_back(&ref);
     for (auto& [type, m] : byType_)
       if (*type == typeid(M)) {
         m = &ref;
@@ -107,7 +141,10 @@ class Engine {
   std::unique_ptr<ContentLoader> loader_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<Module>> modules_;
-  std::vector<std::pair<const std::type_info*, Module*>> byType_;  // one per module type, last added wins
+  /// The modules of `hook`, in the order added.
+  const std::vector<Module*>& Hooked(ModuleHook hook) const { return hooked_[static_cast<int>(hook)]; }
+  std::vector<Module*> hooked_[static_cast<int>(ModuleHook::Count)];  // per hook, the modules overriding it
+  std::vector<std::pair<const std::type_info*, Module*>> byType_;     // one per module type, last added wins
   bool quit_ = false;
 };
 

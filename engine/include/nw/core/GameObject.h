@@ -112,7 +112,11 @@ class GameObject final : public Slotted {
   /// transform that stands still can then be left alone until it is told.
   void WatchTransformOnce() const { transformWatched_ = true; }
   /// A point in this object's local space to world space.
-  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 TransformPoint(Vec3 local) const {
+    EnsureWorld();
+    const Vec3 v = local.Scaled(worldScale_);
+    return worldPosition_ + (worldRotation_ == 0 ? v : Turned(v));
+  }
   /// A world point to this object's local space.
   Vec3 InverseTransformPoint(Vec3 world) const;
 
@@ -176,13 +180,18 @@ class GameObject final : public Slotted {
   /// The world transform goes stale here and in every descendant (those below a stale object are
   /// stale already, so the walk stops there).
   void InvalidateWorld() {
-    if (!worldDirty_) InvalidateSubtree();
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    if (transformWatched_ || !children_.empty()) InvalidateBelow();
   }
-  void InvalidateSubtree();
+  /// The rest of InvalidateWorld for an object that has just gone stale: its watcher, its children.
+  void InvalidateBelow();
   void EnsureWorld() const {
     if (worldDirty_) RefreshWorld();
   }
   void RefreshWorld() const;
+  /// `v` turned by the world rotation.
+  Vec3 Turned(Vec3 v) const;
   static bool SameBits(Vec3 a, Vec3 b) {
     return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
            std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&

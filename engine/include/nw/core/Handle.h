@@ -37,12 +37,18 @@ class SlotTable {
   void Acquire(Slotted& target);
   /// Frees the slot of `target`; every handle to it reads as empty from now on.
   void Release(Slotted& target);
-  /// The live target of `id`, or nullptr.
-  Slotted* Get(SlotId id) const { return slots_.IsLive(id) ? targets_[id.index] : nullptr; }
+  /// The target of `id`, which this table handed out (a handle's), or nullptr once it is released.
+  Slotted* Get(SlotId id) const { return Holds(id) ? targets_[id.index] : nullptr; }
   /// Number of live slots.
   size_t LiveCount() const { return slots_.LiveCount(); }
 
  private:
+  template <class T>
+  friend class Handle;
+  /// Whether the slot of `id` (handed out here) still holds the target it was handed out for. Handles
+  /// are read everywhere many times a frame, so this is one comparison.
+  bool Holds(SlotId id) const { return slots_.IsStillLive(id); }
+
   SlotAllocator slots_;
   std::vector<Slotted*> targets_;  // by slot index; null while free
 };
@@ -68,9 +74,8 @@ class Handle {
 
   /// The target, or nullptr once it is destroyed.
   T* Get() const {
-    if (!table_) return nullptr;
-    Slotted* s = table_->Get(slot_);
-    return s ? static_cast<T*>(s) : nullptr;
+    if (!table_ || !table_->Holds(slot_)) return nullptr;
+    return &static_cast<T&>(*table_->targets_[slot_.index]);  // held, so never null
   }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }

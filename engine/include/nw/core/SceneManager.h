@@ -47,9 +47,12 @@ class SceneManager {
   /// Name of the scene now running ("" before the first).
   const std::string& ActiveSceneName() const { return active_; }
   /// Advances pending loads; called by the Engine at the end of each frame.
-  void Process();
+  void Process() {
+    if (!pending_.empty()) ProcessPending();
+  }
 
  private:
+  void ProcessPending();
   bool Build(SceneLoadOperation& op);
   void Activate(SceneLoadOperation& op);
   World& world_;

@@ -44,6 +44,9 @@ class SlotAllocator {
     // Odd generations are live and even ones free: Acquire and Release each move a slot's on by one.
     return id.index < generations_.size() && generations_[id.index] == id.generation && (id.generation & 1u);
   }
+  /// IsLive for an id this allocator handed out, whose index is in range and whose generation was live:
+  /// it is live still while its slot's generation has not moved on.
+  bool IsStillLive(SlotId issued) const { return generations_[issued.index] == issued.generation; }
   /// Slots made so far, live and free: the size of the owner's storage.
   size_t SlotCount() const { return generations_.size(); }
   /// Slots live now.

@@ -77,7 +77,9 @@ class World {
   Signal<GameObject&>& TransformWatched() { return transformWatched_; }
 
   // ---- Frame phases, driven by the Engine in the order of docs/architecture.md ----
-  void RunStarts();
+  void RunStarts() {
+    if (!pendingStart_.empty()) StartPending();
+  }
   void RunFixedUpdate();
   void RunUpdate();
   void RunLateUpdate();
@@ -92,11 +94,15 @@ class World {
   void SetComponentEnabled(Component& c, bool enabled);
   void Reparent(GameObject& o, GameObject* parent);
   /// Frees everything destroyed so far (also done by EndFrame).
-  void CollectGarbage();
+  void CollectGarbage() {
+    if (walking_ == 0 && (compactNeeded_ || !graveyard_.empty() || !componentGraveyard_.empty())) Collect();
+  }
 
  private:
   void Activate(GameObject& o);    // subtree became active in hierarchy
   void Deactivate(GameObject& o);  // subtree left
+  void Collect();
+  void StartPending();
   void EnterComponent(Component& c);
   void LeaveComponent(Component& c);
   /// OnDisable, OnDestroy, out of the scene list and the handle table (memory stays until collected).
@@ -107,8 +113,10 @@ class World {
   GameObject* CopyTree(const GameObject& src, GameObject* parent, CopyContext& ctx,
                        std::vector<std::pair<const Component*, Component*>>& pairs);
   GameObject* Copy(const GameObject& source);
-  /// Calls `call` on the started live components of per-hook list `hook`, in scene order.
-  void Walk(int hook, void (Component::*call)());
+  /// Calls hook `Hook` (0 fixed update, 1 update, 2 late update) on the started live components of its
+  /// list, in scene order.
+  template <int Hook>
+  void Walk();
   /// Into the scene-order list and the lists of the per-frame hooks its type overrides.
   void List(Component& c);
   void Unlist(Component& c);
