@@ -182,33 +182,46 @@ StateInfo Animator::GetCurrentStateInfo(int layer) const {
   return InfoOf(layer, run.state, run.time);
 }
 
+// Held while game code may run from inside an update: a controller swapped meanwhile is let go only once
+// the outermost holder returns, as the caller may still be walking it.
+struct Animator::Advancing {
+  Animator& a;
+  explicit Advancing(Animator& animator) : a(animator) { ++a.advancing_; }
+  ~Advancing() {
+    if (--a.advancing_ == 0 && !a.swappedWhileAdvancing_.empty()) a.swappedWhileAdvancing_.clear();
+  }
+  Advancing(const Advancing&) = delete;
+  Advancing& operator=(const Advancing&) = delete;
+};
+
 void Animator::Advance(float seconds) {
   if (!controller_) return;
-  // Callbacks may swap the controller; what we walk stays alive until we return.
+  // Only Notify and ApplyPose run game code, and they keep a controller swapped by it alive until they
+  // return; a swap bumps the version, which ends this walk before it reads `keep` again.
   const AnimatorController* keep = controller_.get();
-  struct Advancing {
-    Animator& a;
-    explicit Advancing(Animator& animator) : a(animator) { ++a.advancing_; }
-    ~Advancing() {
-      if (--a.advancing_ == 0) a.swappedWhileAdvancing_.clear();
-    }
-    Advancing(const Advancing&) = delete;
-    Advancing& operator=(const Advancing&) = delete;
-  } advancing(*this);
   const uint64_t version = version_;
   for (size_t l = 0; l < layers_.size(); ++l) {
     const int layer = static_cast<int>(l);
     LayerRun& run = layers_[l];
     if (run.state < 0) continue;
     if (run.notifiedSerial != run.serial && (!Notify(layer) || version_ != version)) return;
-    const AnimatorState& st = keep->layers[l].states[static_cast<size_t>(run.state)];
-    const float length = st.Length();
+    const AnimatorLayer& states = keep->layers[l];
+    const AnimatorState& st = states.states[static_cast<size_t>(run.state)];
+    const AnimationClip* clip = st.clip.get();
+    const float length = clip ? clip->length : 1.0f;
     if (length > 0) run.time += seconds * _Speed * st.speed / length;
     if (run.time < 0) run.time = 0;
-    if (!st.Loops() && run.time > 1) run.time = 1;
-    if (!Quiet(run) && EvaluateTransitions(layer))
+    if (!(clip && clip->loop) && run.time > 1) run.time = 1;
+    if (!Quiet(run) && EvaluateTransitions(layer)) {
       if (!Notify(layer) || version_ != version) return;
-    ApplyPose(layer);
+      clip = states.states[static_cast<size_t>(run.state)].clip.get();
+    }
+    // A state without a clip has nothing to bind or pose; a pose that stands for this time is left as is.
+    if (!clip) continue;
+    if (run.boundState != run.state || run.boundSerial != run.serial) Bind(run, *clip);
+    const float t = (clip->loop ? run.time - std::floor(run.time) : std::min(run.time, 1.0f)) * clip->length;
+    if (t >= run.steadyFrom && t < run.steadyUntil) continue;
+    ApplyPose(run, *clip, t);
     if (IsDestroyed() || version_ != version) return;
   }
 }
@@ -220,6 +233,7 @@ bool Animator::Quiet(const LayerRun& run) const {
 }
 
 bool Animator::Notify(int layer) {
+  const Advancing advancing(*this);
   const uint64_t version = version_;
   // A behaviour may play another state from its callback; a few rounds settle it, a ping-pong is cut off.
   for (int round = 0; round < 8; ++round) {
@@ -401,25 +415,17 @@ float Fraction(const ClipTrack& track, size_t k, float t) {
 
 }  // namespace
 
-void Animator::ApplyPose(int layer) {
-  LayerRun& run = layers_[static_cast<size_t>(layer)];
-  if (run.state < 0) return;
-  const uint64_t version = version_;
+void Animator::ApplyPose(LayerRun& run, const AnimationClip& clip, float t) {
   // Advance keeps the controller alive while the pose is applied (a swap inside ends this call), and
   // with it the clip: no count of its own to take.
-  const AnimatorState& st =
-      controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(run.state)];
-  const AnimationClip* clip = st.clip.get();
-  if (!clip) return;  // nothing to bind or pose
-  if (run.boundState != run.state || run.boundSerial != run.serial) Bind(run, *clip);
-  const float t = (clip->loop ? run.time - std::floor(run.time) : std::min(run.time, 1.0f)) * clip->length;
-  if (t >= run.steadyFrom && t < run.steadyUntil) return;
+  const Advancing advancing(*this);
+  const uint64_t version = version_;
   // Step tracks write only when their key changes, so a pass leaves the pose steady for as long as every
   // step track stays on its key; a blended track writes at every pass. A pass cut short leaves none.
   run.steadyFrom = run.steadyUntil = 0;
   float steadyFrom = -kForever, steadyUntil = kForever;
-  for (size_t i = 0; i < clip->tracks.size() && i < run.bindings.size(); ++i) {
-    const ClipTrack& track = clip->tracks[i];
+  for (size_t i = 0; i < clip.tracks.size() && i < run.bindings.size(); ++i) {
+    const ClipTrack& track = clip.tracks[i];
     Binding& b = run.bindings[i];
     if (track.times.empty()) continue;
     const size_t k = track.KeyAt(t);

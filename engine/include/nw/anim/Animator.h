@@ -207,7 +207,8 @@ class Animator : public Component {
   bool ConditionsHold(const AnimatorTransition& t) const;
   void ConsumeTriggers(const AnimatorTransition& t);
   void Bind(LayerRun& run, const AnimationClip& clip);
-  void ApplyPose(int layer);
+  /// Writes the pose of `clip` (the state `run` plays, bound) at clip time `t`.
+  void ApplyPose(LayerRun& run, const AnimationClip& clip, float t);
   StateInfo InfoOf(int layer, int state, float time) const;
   int Param(std::string_view name, ParameterType type) const;
   int Param(AnimatorParam& param) const;
@@ -218,8 +219,9 @@ class Animator : public Component {
   void Detach();
 
   std::shared_ptr<const AnimatorController> controller_;
-  // While Advance runs, controllers swapped out by callbacks are kept here (it may still be walking
-  // one of them) and let go when it returns, so a frame takes no count of the controller.
+  // While an update runs game code, controllers swapped out by it are kept here (the update may still be
+  // walking one of them) and let go when that code returns, so a frame takes no count of the controller.
+  struct Advancing;
   int advancing_ = 0;
   std::vector<std::shared_ptr<const AnimatorController>> swappedWhileAdvancing_;
   std::vector<float> params_;
