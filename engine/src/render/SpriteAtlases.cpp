@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -387,8 +388,28 @@ bool SpriteAtlases::Load(const fs::path& jsonFile, std::string& error, std::vect
 }
 
 const Sprite* SpriteAtlases::Find(std::string_view name) const {
+  if (name.empty()) {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+  }
+  // A cheap hash of the name's first and last eight bytes (frames of one animation differ in both).
+  const size_t n = name.size();
+  uint64_t head = 0, tail = 0;
+  if (n >= 8) {
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + n - 8, 8);
+  } else {
+    for (size_t i = 0; i < n; ++i) head = head << 8 | static_cast<unsigned char>(name[i]);
+  }
+  const uint64_t mixed =
+      ((head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull;
+  const size_t slot = static_cast<size_t>(mixed >> 56) % recent_.size();
+  const Sprite*& recent = recent_[slot];
+  if (recent && recent->name == name) return recent;
   auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second;
+  if (it == byName_.end()) return nullptr;
+  recent = it->second;
+  return recent;
 }
 
 std::vector<std::string> SpriteAtlases::Names() const {

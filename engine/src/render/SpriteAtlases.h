@@ -1,6 +1,7 @@
 #pragma once
 // The loaded atlases: their textures and every sprite by name. Sprites never move once loaded, so
 // pointers handed out stay valid for the renderer's life.
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -42,6 +43,7 @@ class SpriteAtlases {
   /// inflates its pixels the first time one of its sprites is drawn (most runs never show it); one
   /// also marked "releasedWithScene" lets them go again when a scene ends (ReleaseScenePages).
   bool Load(const std::filesystem::path& jsonFile, std::string& error, std::vector<std::string>& warnings);
+  /// The sprite of that name, or nullptr.
   const Sprite* Find(std::string_view name) const;
   std::vector<std::string> Names() const;
   size_t Count() const { return byName_.size(); }
@@ -103,6 +105,9 @@ class SpriteAtlases {
   std::vector<std::thread> workers_;
   std::deque<Sprite> sprites_;
   std::unordered_map<std::string, const Sprite*, StringHash, std::equal_to<>> byName_;
+  // Sprites found lately, in slots picked by a cheap hash of the name: animators look the same few
+  // frames up at every key. Sprites are never replaced or removed, so a slot never goes stale.
+  mutable std::array<const Sprite*, 256> recent_{};
 };
 
 }  // namespace nw

@@ -19,7 +19,8 @@ void SpriteRenderer::SetSprite(const Sprite* sprite) {
 }
 
 void SpriteRenderer::SetSpriteByName(std::string_view name) {
-  _Sprite = std::string(name);
+  // Assigned in place, like SetSprite: a temporary would allocate for long names.
+  _Sprite.assign(name);
   const Renderer* r = renderer_ ? renderer_ : GetEngine().Get<Renderer>();
   sprite_ = r && !name.empty() ? r->FindSprite(name) : nullptr;
 }

@@ -266,3 +266,51 @@ TEST_F(BrokenAtlas, AScenePageLetsGoWhenTheSceneEndsAndComesBackWhenDrawn) {
   EXPECT_TRUE(page->Filled());
   EXPECT_EQ(Probe({0, 0}), kGreen);
 }
+
+// Lookups are remembered by the renderer: every name must still answer its own sprite when many names
+// share a remembered slot, and a name unknown so far must be found once an atlas brings it.
+TEST_F(BrokenAtlas, RememberedLookupsAnswerEveryNameWithItsOwnSprite) {
+  std::string sprites;
+  std::vector<std::string> names;
+  for (const char* clip : {"mob_walk", "hero_00_run", "boss_cast", "fx", "a"})
+    for (int frame = 0; frame < 80; ++frame) {
+      const std::string name = std::string(clip) + "_" + (frame < 10 ? "0" : "") + std::to_string(frame);
+      sprites += (sprites.empty() ? "" : ",") +
+                 ("\"" + name + "\": {\"rect\": [" + std::to_string(frame % 64) + ", 0, 1, 1]}");
+      names.push_back(name);
+    }
+  ASSERT_TRUE(Load("frames.json", R"({"texture": "page.png", "sprites": {)" + sprites + "}}"));
+  EXPECT_EQ(renderer->FindSprite("late_00"), nullptr);
+
+  for (int pass = 0; pass < 3; ++pass)
+    for (size_t i = 0; i < names.size(); ++i) {
+      // Interleaved so that each lookup may meet another name in its slot.
+      const std::string& name = names[(i * 7 + pass) % names.size()];
+      const nw::Sprite* s = renderer->FindSprite(name);
+      ASSERT_NE(s, nullptr) << name;
+      EXPECT_EQ(s->name, name);
+      EXPECT_EQ(renderer->FindSprite(name), s);
+    }
+  EXPECT_EQ(renderer->FindSprite("mob_walk_0"), nullptr);  // a prefix of known names
+  EXPECT_EQ(renderer->FindSprite(""), nullptr);
+
+  // A second atlas: a new name is found after a miss; a taken name keeps the first atlas's sprite.
+  const nw::Sprite* first = renderer->FindSprite("mob_walk_03");
+  ASSERT_TRUE(Load("late.json", R"({"texture": "page.png", "sprites": {
+      "late_00": {"rect": [5, 0, 2, 2]}, "mob_walk_03": {"rect": [9, 0, 3, 3]}}})"));
+  ASSERT_NE(renderer->FindSprite("late_00"), nullptr);
+  EXPECT_EQ(renderer->FindSprite("late_00")->rect.x, 5);
+  EXPECT_EQ(renderer->FindSprite("mob_walk_03"), first);
+
+  // A sprite renderer set by name across frames shows each frame, and none for an unknown name.
+  nw::SpriteRenderer* shown = MakeSprite("red", {0, 0, 0});
+  for (const std::string& name : {names[0], names[81], names[0], std::string("late_00")}) {
+    shown->SetSpriteByName(name);
+    ASSERT_NE(shown->GetSprite(), nullptr);
+    EXPECT_EQ(shown->GetSprite()->name, name);
+    EXPECT_EQ(shown->_Sprite, name);
+  }
+  shown->SetSpriteByName("nope");
+  EXPECT_EQ(shown->GetSprite(), nullptr);
+  EXPECT_EQ(shown->_Sprite, "nope");
+}
