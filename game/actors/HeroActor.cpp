@@ -121,6 +121,8 @@ void HeroActor::UpdateAliveState(float deltaTime) {
 
   GamePad* pad = GamePad::Instance(GetWorld());
   MoveBehaviour* mover = _moveBehaviour.Get();
+  // Read once: nothing in this step's work destroys the body's animator.
+  nw::Animator* anim = _bodyAnimator.Get();
   const float move = pad ? pad->GetCommand(GamePad::COMMAND_TYPE::MOVE) : 0.0f;
   if (mover && (move != 0 || _onGround)) mover->Move(move);
   if (move != 0) flip(move < 0);
@@ -134,12 +136,12 @@ void HeroActor::UpdateAliveState(float deltaTime) {
       _jumpCounter = 2;
       if (mover) mover->Jump();
       pad->ConsumeJumpCmd();
-      if (nw::Animator* anim = _bodyAnimator.Get()) anim->SetTrigger(TRIGGER_DOUBLE_JUMP);
+      if (anim) anim->SetTrigger(TRIGGER_DOUBLE_JUMP);
     }
     // Otherwise the press stays pending and fires on landing while still held.
   }
 
-  if (nw::Animator* anim = _bodyAnimator.Get(); anim && anim->IsInitialized()) {
+  if (anim && anim->IsInitialized()) {
     anim->SetBool(_inAirParam, !_onGround);
     anim->SetFloat(_xSpeedParam, std::fabs(body ? body->LinearVelocity().x : 0.0f));
   }

@@ -21,8 +21,12 @@ void StageControl::OnStart() {
 
 void StageControl::OnUpdate() {
   // The run makes its hero after the theme; follow it from the frame it appears.
-  if (!_focusTarget && !takeHero()) return;
-  const float d = _BaseLine - _focusTarget->Position().y;
+  const nw::GameObject* target = _focusTarget.Get();
+  if (!target) {
+    if (!takeHero()) return;
+    target = _focusTarget.Get();
+  }
+  const float d = _BaseLine - target->Position().y;
   const size_t count = std::min(_Layers.size(), _layerOriginPositions.size());
   for (size_t i = _StartLayerIndex < 0 ? 0 : static_cast<size_t>(_StartLayerIndex); i < count; ++i) {
     nw::GameObject* layer = _Layers[i].Get();

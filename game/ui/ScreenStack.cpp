@@ -33,10 +33,10 @@ ScreenStack* ScreenStack::Of(nw::World& world) {
   // Asked every frame: remembered by handle, so the world is searched again only once the stack is
   // gone (a scene load) or switched off.
   ScreenStack* stack = SingletonComponent<ScreenStack>::Instance(world);
-  if (stack && !stack->IsActiveAndEnabled()) {
-    SingletonComponent<ScreenStack>::Forget();
-    stack = SingletonComponent<ScreenStack>::Instance(world);
-  }
+  if (!stack) return nullptr;
+  if (stack->IsActiveAndEnabled()) return stack;
+  SingletonComponent<ScreenStack>::Forget();
+  stack = SingletonComponent<ScreenStack>::Instance(world);
   return stack && stack->IsActiveAndEnabled() ? stack : nullptr;
 }
 

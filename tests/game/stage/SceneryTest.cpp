@@ -169,6 +169,16 @@ TEST_F(Parallax, LayersShiftAgainstTheTargetHeightTheNearerOnesMore) {
   }
 }
 
+TEST_F(Parallax, LayersStayWhereTheyAreOnceTheTargetIsGoneAndNoHeroTakesOver) {
+  target->SetPosition({0, 3, 0});
+  Frames(1);
+  const float before = Offset(2);
+  World().Destroy(target);
+  Frames(3);
+  EXPECT_FLOAT_EQ(Offset(2), before);
+  EXPECT_FALSE(stage->_focusTarget);
+}
+
 struct Clouds : stagetest::StageFixture {
   /// Clouds at world `x` without jitter, drawn with their own speeds and directions, under `parent` if
   /// given.
