@@ -22,10 +22,6 @@ void Component::SetEnabled(bool enabled) {
   GetWorld().SetComponentEnabled(*this, enabled);
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return !destroyed_ && enabled_ && object_->ActiveInHierarchy();
-}
-
 RoutineId Component::RunDelayed(float delay, bool realtime, std::function<void()> fn) {
   return GetEngine().Routines().After(*this, delay, realtime, std::move(fn));
 }

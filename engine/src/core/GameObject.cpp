@@ -112,10 +112,6 @@ void GameObject::RefreshWorld() const {
   ++worldStamp_;
 }
 
-void GameObject::SetPosition(Vec3 world) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
-}
-
 void GameObject::SetRotation(float degrees) {
   SetLocalRotation(parent_ ? degrees - parent_->Rotation() : degrees);
 }
@@ -130,10 +126,9 @@ Vec3 GameObject::Turned(Vec3 v) const {
   return {v.x * worldCos_ - v.y * worldSin_, v.x * worldSin_ + v.y * worldCos_, v.z};
 }
 
-Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-  EnsureWorld();
+Vec3 GameObject::LocalFromOffset(Vec3 v) const {
   const Vec3 s = worldScale_;
-  const Vec3 r = RotateZ(world - worldPosition_, -worldRotation_);
+  const Vec3 r = RotateZ(v, -worldRotation_);
   return {SafeDiv(r.x, s.x), SafeDiv(r.y, s.y), SafeDiv(r.z, s.z)};
 }
 

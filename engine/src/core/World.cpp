@@ -51,6 +51,7 @@ GameObject* World::CreateDetached(std::string name) {
 
 void World::OnComponentAdded(Component& c) {
   GameObject& o = *c.object_;
+  UpdateActiveAndEnabled(c);
   if (!o.live_) return;
   List(c);
   if (o.activeInHierarchy_) EnterComponent(c);
@@ -84,6 +85,7 @@ void World::LeaveComponent(Component& c) {
 void World::Activate(GameObject& o) {
   if (o.destroyed_ || o.activeInHierarchy_) return;
   o.activeInHierarchy_ = true;
+  UpdateActiveAndEnabled(o);
   // Parent first, then children; components in the order they were added. Snapshots keep the walk
   // safe when callbacks add or destroy things (a destroyed component leaves components_ at once, so
   // walking it by index would skip the one after). Components added meanwhile entered on their own.
@@ -106,6 +108,7 @@ void World::Activate(GameObject& o) {
 void World::Deactivate(GameObject& o) {
   if (!o.activeInHierarchy_) return;
   o.activeInHierarchy_ = false;
+  UpdateActiveAndEnabled(o);
   // Children first, like leaving a tree. A callback that re-activates the object takes over: its
   // Activate already brought back what this walk had turned off, so the walk stops.
   std::vector<GameObject*> kids;
@@ -136,6 +139,7 @@ void World::SetObjectActive(GameObject& o, bool active) {
 void World::SetComponentEnabled(Component& c, bool enabled) {
   if (c.enabled_ == enabled) return;
   c.enabled_ = enabled;
+  UpdateActiveAndEnabled(c);
   if (!c.object_->activeInHierarchy_) return;
   if (enabled)
     EnterComponent(c);
@@ -147,6 +151,7 @@ void World::SetComponentEnabled(Component& c, bool enabled) {
 
 void World::DestroyTree(GameObject& o) {
   o.destroyed_ = true;
+  UpdateActiveAndEnabled(o);
   std::vector<GameObject*> kids;
   for (auto& ch : o.children_) kids.push_back(ch.get());
   // A child moved out by an earlier callback has left the tree and is not destroyed with it.
@@ -164,6 +169,7 @@ void World::DestroyTree(GameObject& o) {
 void World::RetireComponent(Component& c) {
   LeaveComponent(c);
   c.destroyed_ = true;
+  UpdateActiveAndEnabled(c);
   if (c.created_) c.OnDestroy();
   Unlist(c);
   slots_.Release(c);  // handles read empty from here on
@@ -333,6 +339,7 @@ GameObject* World::Instantiate(const GameObject& source, GameObject* parent) {
 void World::MakeLive(GameObject& o) {
   o.live_ = true;
   o.activeInHierarchy_ = false;
+  UpdateActiveAndEnabled(o);
   for (auto& c : o.components_) List(*c);
   for (auto& ch : o.children_) MakeLive(*ch);
 }
@@ -398,6 +405,14 @@ void World::Unlist(Component& c) {
     auto& list = hookLists_[h];
     if (c.hookIndex_[h] < list.size() && list[c.hookIndex_[h]].component == &c) list[c.hookIndex_[h]] = {};
   }
+}
+
+void World::UpdateActiveAndEnabled(Component& c) {
+  c.activeAndEnabled_ = !c.destroyed_ && c.enabled_ && c.object_->ActiveInHierarchy();
+}
+
+void World::UpdateActiveAndEnabled(GameObject& o) {
+  for (auto& c : o.components_) UpdateActiveAndEnabled(*c);
 }
 
 void World::UpdateHookReady(Component& c) {

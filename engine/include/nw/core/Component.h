@@ -42,7 +42,7 @@ class Component : public Slotted {
   /// Enabling or disabling calls OnEnable / OnDisable when the object is active in the hierarchy.
   void SetEnabled(bool enabled);
   /// Enabled, on an object that is active in the hierarchy, and not destroyed.
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return activeAndEnabled_; }
   /// True once Destroy was asked for this component or its object.
   bool IsDestroyed() const { return destroyed_; }
 
@@ -101,6 +101,9 @@ class Component : public Slotted {
   bool live_ = false;     // OnEnable ran and OnDisable has not
   bool started_ = false;  // OnStart ran
   bool destroyed_ = false;
+  // IsActiveAndEnabled, kept by World wherever the flags it is made of change (routines ask it every
+  // frame).
+  bool activeAndEnabled_ = false;
   uint32_t epoch_ = 0;
   size_t worldIndex_ = SIZE_MAX;                          // position in World's scene-order list
   size_t hookIndex_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // positions in World's per-hook lists

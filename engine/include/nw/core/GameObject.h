@@ -95,7 +95,7 @@ class GameObject final : public Slotted {
     EnsureWorld();
     return worldPosition_;
   }
-  void SetPosition(Vec3 world);
+  void SetPosition(Vec3 world) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world); }
   /// World rotation in degrees.
   float Rotation() const {
     EnsureWorld();
@@ -118,7 +118,13 @@ class GameObject final : public Slotted {
     return worldPosition_ + (worldRotation_ == 0 ? v : Turned(v));
   }
   /// A world point to this object's local space.
-  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 InverseTransformPoint(Vec3 world) const {
+    EnsureWorld();
+    const Vec3 d = world - worldPosition_;
+    // Unturned and unscaled (most parents): turning by 0 and dividing by 1 would leave `d` as it is.
+    if (worldRotation_ == 0 && worldScale_.x == 1 && worldScale_.y == 1 && worldScale_.z == 1) return d;
+    return LocalFromOffset(d);
+  }
 
   // ---- Components ----
   /// Adds a component of type T (registered or not). Lifecycle calls follow the object's activity.
@@ -192,6 +198,8 @@ class GameObject final : public Slotted {
   void RefreshWorld() const;
   /// `v` turned by the world rotation.
   Vec3 Turned(Vec3 v) const;
+  /// An offset from the world position turned back and divided by the world scale (to local space).
+  Vec3 LocalFromOffset(Vec3 v) const;
   static bool SameBits(Vec3 a, Vec3 b) {
     return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
            std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&

@@ -122,6 +122,10 @@ class World {
   void Unlist(Component& c);
   /// Keeps the hook lists' copy of "started and live" in step with the component's.
   void UpdateHookReady(Component& c);
+  /// Brings the components' IsActiveAndEnabled up to date after the flags it reads changed (their
+  /// own, or the object's activity or destruction); done at each change, before any callback runs.
+  static void UpdateActiveAndEnabled(Component& c);
+  static void UpdateActiveAndEnabled(GameObject& o);
 
   Engine& engine_;
   ComponentRegistry& registry_;
