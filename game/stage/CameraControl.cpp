@@ -65,6 +65,8 @@ inline nw::Tweens* CameraControl::tweens() {
 void CameraControl::focusOnTarget2(nw::GameObject& target) {
   nw::Tweens* tweens = this->tweens();
   if (!tweens || _shake.IsActive()) return;
+  // Over: an empty handle answers the next frames without looking the tween up.
+  _shake = {};
   const float dy = target.Position().y - _targetOriginPosition.y;
   const float y = FollowY(dy);
   // Every frame heads afresh for where the target is now; the running follow starts over in place

@@ -27,13 +27,15 @@ void StageControl::OnUpdate() {
     target = _focusTarget.Get();
   }
   const float d = _BaseLine - target->Position().y;
+  // Read once: to the compiler a layer's move could change them, so it would read them per layer.
+  const float offsetStep = _OffsetStep, layerStep = _LayerStep;
   const size_t count = std::min(_Layers.size(), _layerOriginPositions.size());
   for (size_t i = _StartLayerIndex < 0 ? 0 : static_cast<size_t>(_StartLayerIndex); i < count; ++i) {
     nw::GameObject* layer = _Layers[i].Get();
     if (!layer) continue;
-    const nw::Vec3 origin = _layerOriginPositions[i];
+    const nw::Vec3& origin = _layerOriginPositions[i];
     layer->SetPosition(
-        {origin.x, origin.y + LayerOffset(d, static_cast<int32_t>(i), _OffsetStep, _LayerStep), origin.z});
+        {origin.x, origin.y + LayerOffset(d, static_cast<int32_t>(i), offsetStep, layerStep), origin.z});
   }
 }
 

@@ -116,6 +116,23 @@ TEST_F(Follow, AShakeMovesTheCameraAndReturnsIt) {
   EXPECT_NEAR(Y(), 1.0f, 1e-3) << "following goes on after the shake";
 }
 
+TEST_F(Follow, EveryShakeInTurnHoldsTheFollowOff) {
+  control->_shakeStrength = 1;
+  const float heights[] = {2.5f, 0.5f, 2.5f};  // the target's height while each shake runs
+  float rest = -0.7f;
+  for (float h : heights) {
+    control->ShakeCamera(0.04f);  // amplitude 0.04
+    target->SetPosition({0, h, 0});
+    for (int i = 0; i < 4; ++i) {  // well within the shake's 0.1 s
+      Frames(1);
+      EXPECT_NEAR(Y(), rest, 0.04f + 1e-4f) << "target at " << h << ": no following while shaking";
+    }
+    Frames(40);
+    rest = CameraControl::FollowY(h - 0.5f);
+    EXPECT_NEAR(Y(), rest, 1e-3) << "following again after the shake, target at " << h;
+  }
+}
+
 TEST_F(Follow, ATargetThatGoesAwayIsLetGo) {
   World().Destroy(target);
   Frames(5);  // no target, no hero: the camera stays
