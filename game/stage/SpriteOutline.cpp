@@ -26,13 +26,13 @@ void SpriteOutline::OnDisable() {
 }
 
 void SpriteOutline::UpdateOutline(bool outline) {
-  nw::SpriteRenderer* r = spriteRenderer.Get();
-  if (!r) return;
   // Bit for bit, so a colour that only changes the sign of a zero is still written.
   const auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
   if (written && outline == writtenOutline && outlineSize == writtenSize && same(color.r, writtenColor.r) &&
       same(color.g, writtenColor.g) && same(color.b, writtenColor.b) && same(color.a, writtenColor.a))
     return;
+  nw::SpriteRenderer* r = spriteRenderer.Get();
+  if (!r) return;
   written = true;
   writtenOutline = outline;
   writtenColor = color;
