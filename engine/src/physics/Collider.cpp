@@ -123,7 +123,7 @@ ColliderSpace Collider::SpaceIn(const GameObject& bodyObject) const {
   return m;
 }
 
-uint64_t Collider::ShapeKey() const {
+inline uint64_t Collider::ShapeKey() const {
   // What SpaceIn reads: the local transforms below the body's object, then that object's world scale.
   uint64_t key = 1469598103934665603ull;
   auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
@@ -265,7 +265,7 @@ bool Collider::SyncAll(bool resolveBody) {
   return false;
 }
 
-void Collider::FollowTransforms(uint32_t stamp) {
+inline void Collider::FollowTransforms(uint32_t stamp) {
   // The own body follows the whole transform, the shape only what it is built from.
   if (ownBody_) FollowTransform();
   Reshape(ShapeKey());
