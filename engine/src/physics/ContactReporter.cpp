@@ -138,8 +138,7 @@ void ContactReporter::Forget(const b2Body* body) {
   }
 }
 
-void ContactReporter::ReportPending() {
-  if (pending_.empty()) return;
+void ContactReporter::ReportRecords() {
   if (depth_ == scratch_.size()) scratch_.push_back(std::make_unique<Scratch>());
   Scratch& level = *scratch_[depth_];
   // The records change places with the level's empty list, so both keep what they have grown to.

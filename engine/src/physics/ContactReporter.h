@@ -52,7 +52,9 @@ class ContactReporter final : public b2ContactListener {
 
   /// Reports the records made so far in order, to side a then side b of each (reporting may add new
   /// ones, which a nested call reports).
-  void ReportPending();
+  void ReportPending() {
+    if (!pending_.empty()) ReportRecords();  // most steps have none
+  }
 
  private:
   struct Overlap {
@@ -74,6 +76,7 @@ class ContactReporter final : public b2ContactListener {
   void FindOverlaps(b2World& world, b2Body& body, OverlapList& now);
   /// Records the ends and begins between the overlaps of the last step and of this one.
   void ReportOverlapChanges();
+  void ReportRecords();
   void ReportSide(const Record& r, bool toA, std::vector<Handle<Component>>& targets);
   bool StillTouching(const Collider& self, const Collider& other) const;
   static bool Holds(const OverlapList& list, PairKey key);

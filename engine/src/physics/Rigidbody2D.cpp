@@ -274,7 +274,7 @@ void Rigidbody2D::ApplyPendingForces() {
 
 // ---- Transform sync ----
 
-void Rigidbody2D::Teleport() {
+inline void Rigidbody2D::Teleport() {
   if (!body_) return;
   const GameObject& o = Object();
   const Vec2 p = o.Position().xy();
