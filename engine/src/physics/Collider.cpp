@@ -123,7 +123,7 @@ ColliderSpace Collider::SpaceIn(const GameObject& bodyObject) const {
   return m;
 }
 
-uint64_t Collider::ShapeKey() const {
+inline uint64_t Collider::ShapeKey() const {
   // What SpaceIn reads: the local transforms below the body's object, then that object's world scale.
   uint64_t key = 1469598103934665603ull;
   auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
@@ -223,19 +223,25 @@ void Collider::Detach() {
 bool Collider::Sync(bool resolveBody) {
   // Most colliders of a level stand still, and most of the others only move: while the fields, the
   // parent and the activity are as the fixture last took them, only the transforms up the parents can
-  // have changed, and the object's world stamp tells whether they did.
+  // have changed.
   const GameObject& o = Object();
-  if (stampKnown_ && !resolveBody && Enabled() && !IsDestroyed() && o.ActiveInHierarchy() &&
-      o.Parent() == parentAtAttach_ && _IsTrigger == synced_.trigger && _Friction == synced_.friction &&
-      _Bounciness == synced_.bounciness && _Layer == synced_.layer && _CollidesWith == synced_.collidesWith) {
-    const uint32_t stamp = o.WorldStamp();
-    if (stamp == seenStamp_) return true;
-    if (physics_) {
-      physics_->Wake(*this);
-      FollowTransforms(stamp);
-      return false;
-    }
+  if (!stampKnown_ || resolveBody || !physics_ || !IsActiveAndEnabled() || o.Parent() != parentAtAttach_ ||
+      !(SyncedFields{_IsTrigger, _Friction, _Bounciness, _Layer, _CollidesWith} == synced_))
+    return SyncAll(resolveBody);
+  // The fixture stands in the space of the body's object, built from the local transforms below that
+  // object and its world scale (the shape key): the body object's world stamp and the key tell whether
+  // anything of it changed, and the collider's own world transform is derived only to go quiet.
+  const uint32_t stamp = bodyObject_->WorldStamp();
+  if (stamp == seenStamp_ && (bodyObject_ == &o || ShapeKey() == shapeKey_)) {
+    o.WorldStamp();  // derived now, so that the next change up the parents reaches the watcher
+    return true;
   }
+  physics_->Wake(*this);
+  FollowTransforms(stamp);
+  return false;
+}
+
+bool Collider::SyncAll(bool resolveBody) {
   if (!PhysicsModule()) return false;
   physics_->Wake(*this);
   if (!IsActiveAndEnabled()) {
@@ -254,13 +260,12 @@ bool Collider::Sync(bool resolveBody) {
     if (IsActiveAndEnabled()) Attach(ResolveBody());
     return false;
   }
-  const uint32_t stamp = Object().WorldStamp();
-  if (!stampKnown_ || stamp != seenStamp_) FollowTransforms(stamp);
+  FollowTransforms(bodyObject_->WorldStamp());
   UpdateSettings();
   return false;
 }
 
-void Collider::FollowTransforms(uint32_t stamp) {
+inline void Collider::FollowTransforms(uint32_t stamp) {
   // The own body follows the whole transform, the shape only what it is built from.
   if (ownBody_) FollowTransform();
   Reshape(ShapeKey());

@@ -66,7 +66,7 @@ void ContactReporter::AddOverlap(const Overlap& o, bool begin) {
   pending_.push_back(r);
 }
 
-void ContactReporter::UpdateKinematicOverlaps(b2World& world, const std::vector<Rigidbody2D*>& bodies) {
+void ContactReporter::FindOverlaps(b2World& world, b2Body& body, OverlapList& now) {
   struct Candidates final : b2QueryCallback {
     explicit Candidates(std::vector<b2Fixture*>& into) : found(into) {}
     std::vector<b2Fixture*>& found;
@@ -76,43 +76,38 @@ void ContactReporter::UpdateKinematicOverlaps(b2World& world, const std::vector<
     }
   };
   b2ContactFilter filter;
-  OverlapList& now = overlapsNow_;
-  now.clear();
-  // Which body finds a pair first does not matter: an overlap is kept by its pair, lower id first.
-  for (const Rigidbody2D* rb : bodies) {
-    b2Body* body = rb ? rb->body_ : nullptr;
-    if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-      Collider* cf = ColliderOf(f);
-      if (!cf) continue;
-      candidates_.clear();
-      Candidates q(candidates_);
-      world.QueryAABB(&q, f->GetAABB(0));
-      for (b2Fixture* g : candidates_) {
-        const b2Body* other = g->GetBody();
-        Collider* cg = ColliderOf(g);
-        if (!cg || other == body || other->GetType() == b2_dynamicBody) continue;  // Box2D's own
-        if (!f->IsSensor() && !g->IsSensor()) continue;
-        if (!filter.ShouldCollide(f, g)) continue;
-        if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(), other->GetTransform()))
-          continue;
-        // The first overlap found of a pair stands for it.
-        const PairKey key = KeyOf(*cf, *cg);
-        const auto at = std::lower_bound(now.begin(), now.end(), key,
-                                         [](const auto& entry, const PairKey& k) { return entry.first < k; });
-        if (at != now.end() && at->first == key) continue;
-        const bool fFirst = cf->attachId_ < cg->attachId_;
-        now.insert(at, {key, Overlap{fFirst ? f : g, fFirst ? g : f}});
-      }
+  for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+    Collider* cf = ColliderOf(f);
+    if (!cf) continue;
+    candidates_.clear();
+    Candidates q(candidates_);
+    world.QueryAABB(&q, f->GetAABB(0));
+    for (b2Fixture* g : candidates_) {
+      const b2Body* other = g->GetBody();
+      Collider* cg = ColliderOf(g);
+      if (!cg || other == &body || other->GetType() == b2_dynamicBody) continue;  // Box2D's own
+      if (!f->IsSensor() && !g->IsSensor()) continue;
+      if (!filter.ShouldCollide(f, g)) continue;
+      if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body.GetTransform(), other->GetTransform()))
+        continue;
+      // The first overlap found of a pair stands for it.
+      const PairKey key = KeyOf(*cf, *cg);
+      const auto at = std::lower_bound(now.begin(), now.end(), key,
+                                       [](const auto& entry, const PairKey& k) { return entry.first < k; });
+      if (at != now.end() && at->first == key) continue;
+      const bool fFirst = cf->attachId_ < cg->attachId_;
+      now.insert(at, {key, Overlap{fFirst ? f : g, fFirst ? g : f}});
     }
   }
+}
+
+void ContactReporter::ReportOverlapChanges() {
   // Ends first, then begins, each in the order of their keys.
-  if (now.empty() && overlaps_.empty()) return;  // nothing to begin or end
   for (const auto& [key, o] : overlaps_)
-    if (!Holds(now, key)) AddOverlap(o, false);
-  for (const auto& [key, o] : now)
+    if (!Holds(overlapsNow_, key)) AddOverlap(o, false);
+  for (const auto& [key, o] : overlapsNow_)
     if (!Holds(overlaps_, key)) AddOverlap(o, true);
-  overlaps_.swap(now);
+  overlaps_.swap(overlapsNow_);
 }
 
 bool ContactReporter::Holds(const OverlapList& list, PairKey key) {
@@ -143,8 +138,7 @@ void ContactReporter::Forget(const b2Body* body) {
   }
 }
 
-void ContactReporter::ReportPending() {
-  if (pending_.empty()) return;
+void ContactReporter::ReportRecords() {
   if (depth_ == scratch_.size()) scratch_.push_back(std::make_unique<Scratch>());
   Scratch& level = *scratch_[depth_];
   // The records change places with the level's empty list, so both keep what they have grown to.

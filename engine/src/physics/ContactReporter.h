@@ -17,11 +17,11 @@
 
 #include "nw/core/Handle.h"
 #include "nw/core/Math.h"
+#include "nw/physics/Rigidbody2D.h"
 
 namespace nw {
 
 class Collider;
-class Rigidbody2D;
 class GameObject;
 class Component;
 
@@ -52,7 +52,9 @@ class ContactReporter final : public b2ContactListener {
 
   /// Reports the records made so far in order, to side a then side b of each (reporting may add new
   /// ones, which a nested call reports).
-  void ReportPending();
+  void ReportPending() {
+    if (!pending_.empty()) ReportRecords();  // most steps have none
+  }
 
  private:
   struct Overlap {
@@ -70,6 +72,11 @@ class ContactReporter final : public b2ContactListener {
   };
 
   void AddOverlap(const Overlap& o, bool begin);
+  /// Adds the overlaps of one enabled kinematic body to `now`.
+  void FindOverlaps(b2World& world, b2Body& body, OverlapList& now);
+  /// Records the ends and begins between the overlaps of the last step and of this one.
+  void ReportOverlapChanges();
+  void ReportRecords();
   void ReportSide(const Record& r, bool toA, std::vector<Handle<Component>>& targets);
   bool StillTouching(const Collider& self, const Collider& other) const;
   static bool Holds(const OverlapList& list, PairKey key);
@@ -86,5 +93,17 @@ class ContactReporter final : public b2ContactListener {
   std::vector<std::unique_ptr<Scratch>> scratch_;  // one per nesting level of ReportPending
   size_t depth_ = 0;
 };
+
+inline void ContactReporter::UpdateKinematicOverlaps(b2World& world,
+                                                     const std::vector<Rigidbody2D*>& bodies) {
+  overlapsNow_.clear();
+  // Which body finds a pair first does not matter: an overlap is kept by its pair, lower id first.
+  for (const Rigidbody2D* rb : bodies) {
+    b2Body* body = rb ? rb->body_ : nullptr;
+    if (body && body->GetType() == b2_kinematicBody && body->IsEnabled())
+      FindOverlaps(world, *body, overlapsNow_);
+  }
+  if (!overlapsNow_.empty() || !overlaps_.empty()) ReportOverlapChanges();  // else nothing begins or ends
+}
 
 }  // namespace nw

@@ -60,6 +60,7 @@ void Physics::Track(Rigidbody2D& rb) {
   rb.tracked_ = true;
   rb.trackIndex_ = bodies_.size();
   bodies_.push_back(&rb);
+  forcesPending_ = true;  // it may have been given one before it had a body
 }
 
 void Physics::Untrack(Rigidbody2D& rb) {
@@ -169,8 +170,11 @@ void Physics::SyncBeforeStep() {
   }
 
   // Forces last: changing a body's type or mass clears what Box2D has accumulated.
-  for (size_t i = 0; i < bodyCount; ++i)
-    if (Rigidbody2D* rb = bodies_[i]) rb->ApplyPendingForces();
+  if (forcesPending_) {
+    forcesPending_ = bodies_.size() > bodyCount;  // bodies made by this step's reports go next step
+    for (size_t i = 0; i < bodyCount; ++i)
+      if (Rigidbody2D* rb = bodies_[i]) rb->ApplyPendingForces();
+  }
 }
 
 void Physics::SyncAfterStep() {

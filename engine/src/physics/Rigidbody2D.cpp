@@ -103,6 +103,7 @@ b2Body* Rigidbody2D::EnsureBody() {
   syncedPosition_ = o.Position().xy();
   syncedRotation_ = o.Rotation();
   ApplyMass();
+  synced_ = FieldSettings();
   ph->Track(*this);
   return body_;
 }
@@ -182,6 +183,7 @@ void Rigidbody2D::ApplySettings() {
   }
   if (body_->GetLinearDamping() != _LinearDrag) body_->SetLinearDamping(_LinearDrag);
   if (body_->GetType() == b2_dynamicBody && body_->GetMass() != std::max(_Mass, kMinMass)) ApplyMass();
+  synced_ = FieldSettings();
 }
 
 void Rigidbody2D::SetBodyType(BodyType type) {
@@ -254,6 +256,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode mode, Space space) {
   }
   if (mode == ForceMode::Force) {
     pendingForce_ += force;  // applied right before the coming step, cleared by it
+    if (Physics* ph = PhysicsModule()) ph->ForcesPending();
     return;
   }
   if (body_)
@@ -271,7 +274,7 @@ void Rigidbody2D::ApplyPendingForces() {
 
 // ---- Transform sync ----
 
-void Rigidbody2D::Teleport() {
+inline void Rigidbody2D::Teleport() {
   if (!body_) return;
   const GameObject& o = Object();
   const Vec2 p = o.Position().xy();
@@ -285,7 +288,8 @@ void Rigidbody2D::Teleport() {
 
 void Rigidbody2D::SyncBeforeStep() {
   if (!body_) return;
-  ApplySettings();  // fields may have been written directly (content, inspector)
+  // The setters apply at once; fields may also have been written directly (content, inspector).
+  if (!(FieldSettings() == synced_)) ApplySettings();
   if (body_ && body_->IsEnabled()) Teleport();
 }
 

@@ -1,5 +1,7 @@
 // Bodies: gravity, resting, forces, body type switches, teleports, activation.
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "PhysicsFixture.h"
 
@@ -96,6 +98,117 @@ TEST_F(PhysicsTest, ForceAddedBeforeTheBodyExistsActsOnItsFirstStep) {
   Steps(1);
   EXPECT_NEAR(rb->LinearVelocity().x, 4 * kStep, 1e-5f);
 }
+
+// A force given by game code inside a contact report: to a body there already (the report after a
+// step), or to a body made by a report that comes while the colliders are looked at before a step.
+struct ReportedForceCase {
+  const char* name;
+  bool madeInTheReport;
+};
+
+void PrintTo(const ReportedForceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ReportedForceTest : public PhysicsTest, public ::testing::WithParamInterface<ReportedForceCase> {};
+
+TEST_P(ReportedForceTest, ActsOnOneComingStep) {
+  const bool made = GetParam().madeInTheReport;
+  physics->SetGravity({0, 0});
+  nw::GameObject* zone = Object("Zone", {0, 0});
+  nw::BoxCollider2D* zoneBox = Box(zone, {4, 4}, true);
+  nw::GameObject* visitor = Object("Visitor", {0, 0});
+  Body(visitor);
+  Box(visitor);
+  nw::Rigidbody2D* pushed = made ? nullptr : Body(Object("Pushed", {10, 0}));
+  Log(zone)->onReport = [&](ContactLog&, const std::string& kind) {
+    if (kind == (made ? "TriggerEnd" : "TriggerBegin")) {
+      if (made) pushed = Body(Object("Made", {10, 0}));
+      pushed->AddForce({4, 0});
+    }
+  };
+  Steps(2);
+  ASSERT_EQ(Count("Zone TriggerBegin Visitor"), 1);
+  if (made) {
+    nw::LoadContext ctx;
+    // Written past the setter, it ends the touch when the zone is next looked at: the move wakes it.
+    zoneBox->Type().FindField("_IsTrigger")->read(*zoneBox, false, ctx);
+    zone->SetLocalPosition({0.1f, 0});
+    Steps(1);
+    ASSERT_TRUE(pushed);
+  }
+  Steps(3);
+  EXPECT_NEAR(pushed->LinearVelocity().x, 4 * kStep, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, ReportedForceTest,
+                         ::testing::Values(ReportedForceCase{"ToABodyThere", false},
+                                           ReportedForceCase{"ToABodyMadeBeforeTheStep", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A body setting written past its setter (content, the inspector) is taken at the next step, and so is
+// writing it back. Every step also pushes the body along x, so its mass shows.
+struct WrittenSetting {
+  const char* name;
+  const char* field;
+  nw::Json value;
+  nw::Json original;
+  std::function<Vec2(Vec2 before)> after;  // the velocity one step later, with the written value
+};
+
+void PrintTo(const WrittenSetting& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WrittenSettingTest : public PhysicsTest, public ::testing::WithParamInterface<WrittenSetting> {};
+
+TEST_P(WrittenSettingTest, IsTakenAtTheNextStepAndSoIsItsUndoing) {
+  const WrittenSetting& c = GetParam();
+  nw::GameObject* o = Object("Body", {0, 0});
+  nw::Rigidbody2D* rb = Body(o);
+  Box(o);
+  auto write = [&](const nw::Json& v) {
+    nw::LoadContext ctx;
+    rb->Type().FindField(c.field)->read(*rb, v, ctx);
+  };
+  auto step = [&] {
+    rb->AddForce({10, 0});
+    const Vec2 before = rb->LinearVelocity();
+    Steps(1);
+    return before;
+  };
+  const Vec2 kFree{10 * kStep, -9.81f * kStep};  // a step's change of velocity as the body is made
+  for (int i = 0; i < 2; ++i) step();
+
+  write(c.value);
+  Vec2 before = step();
+  const Vec2 want = c.after(before);
+  EXPECT_NEAR(rb->LinearVelocity().x, want.x, 1e-4f) << "written";
+  EXPECT_NEAR(rb->LinearVelocity().y, want.y, 1e-4f) << "written";
+  before = step();
+  EXPECT_NEAR(rb->LinearVelocity().x, c.after(before).x, 1e-4f) << "and kept";
+
+  write(c.original);
+  before = step();
+  EXPECT_NEAR(rb->LinearVelocity().x, before.x + kFree.x, 1e-4f) << "written back";
+  EXPECT_NEAR(rb->LinearVelocity().y, before.y + kFree.y, 1e-4f) << "written back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, WrittenSettingTest,
+    ::testing::Values(
+        WrittenSetting{"GravityScale", "_GravityScale", 0.5f, 1,
+                       [](Vec2 v) { return Vec2(v.x + 10 * kStep, v.y - 0.5f * 9.81f * kStep); }},
+        WrittenSetting{"Mass", "_Mass", 4, 1,
+                       [](Vec2 v) { return Vec2(v.x + 10 / 4.0f * kStep, v.y - 9.81f * kStep); }},
+        WrittenSetting{"LinearDrag", "_LinearDrag", 5, 0,
+                       [](Vec2 v) {
+                         const float keep = 1 / (1 + kStep * 5);
+                         return Vec2((v.x + 10 * kStep) * keep, (v.y - 9.81f * kStep) * keep);
+                       }},
+        // Kinematic stops it and takes no force; back to dynamic, it has its mass again.
+        WrittenSetting{"BodyType", "_BodyType", "Kinematic", "Dynamic", [](Vec2) { return Vec2(0, 0); }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PhysicsTest, GravityScalesWithGravityScale) {
   nw::GameObject* a = Object("A", {0, 0});

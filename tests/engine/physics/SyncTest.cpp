@@ -3,6 +3,7 @@
 // and kinematic overlaps do not depend on which body finds them.
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,6 +109,84 @@ INSTANTIATE_TEST_SUITE_P(
                       MovingChange{"ArmHungUnderTheOtherArm",
                                    [](MovingRig& r) { r.left->SetParent(r.right); }, 0, 0.5f, 1u, false}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A collider below its body, after the body carried it for some steps and then stood still long enough
+// for the collider to be passed by: each change of what its shape is built from still reaches it.
+struct StillAgainChange {
+  const char* name;
+  std::function<void(MovingRig&)> change;
+  float centerFromMover;  // where the box's centre stands afterwards, in x from the mover's world x
+  float halfWidth;
+};
+
+void PrintTo(const StillAgainChange& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StillAgainTest : public PhysicsTest, public ::testing::WithParamInterface<StillAgainChange> {};
+
+TEST_P(StillAgainTest, ColliderBelowTheBodyWakesForEachChange) {
+  const StillAgainChange& c = GetParam();
+  physics->SetGravity({0, 0});
+  MovingRig rig;
+  rig.holder = Object("Holder", {0, 0});
+  rig.mover = Object("Mover", {0, 10}, rig.holder);
+  Body(rig.mover, BodyType::Kinematic);
+  rig.left = Object("Left", {-2, 0}, rig.mover);
+  rig.right = Object("Right", {2, 0}, rig.mover);
+  rig.part = Object("Part", {0, 0}, rig.left);
+  rig.box = Box(rig.part);
+  for (int i = 1; i <= 4; ++i) {
+    rig.mover->SetLocalPosition({0.5f * static_cast<float>(i), 10});
+    Steps(1);
+  }
+  Steps(3);  // standing still: passed by from here on
+  auto hits = [&](float x) { return physics->OverlapPoint({x, 10}).size(); };
+  ASSERT_EQ(hits(0), 1u);
+
+  c.change(rig);
+  Steps(1);
+  const float center = rig.mover->Position().x + c.centerFromMover;
+  EXPECT_EQ(hits(center), 1u) << "where the change put it";
+  EXPECT_EQ(hits(center + c.halfWidth - 0.05f), 1u) << "as wide as the change made it";
+  EXPECT_EQ(hits(center + c.halfWidth + 0.05f), 0u);
+  if (std::abs(center) > 1) {
+    EXPECT_EQ(hits(0), 0u) << "gone from where it was";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StillAgainTest,
+                         ::testing::Values(StillAgainChange{"PartMoved",
+                                                            [](MovingRig& r) {
+                                                              r.part->SetLocalPosition({3, 0});
+                                                            },
+                                                            1, 0.5f},
+                                           StillAgainChange{"ArmMoved",
+                                                            [](MovingRig& r) {
+                                                              r.left->SetLocalPosition({-5, 0});
+                                                            },
+                                                            -5, 0.5f},
+                                           StillAgainChange{"PartScaled",
+                                                            [](MovingRig& r) {
+                                                              r.part->SetLocalScale({3, 1, 1});
+                                                            },
+                                                            -2, 1.5f},
+                                           StillAgainChange{"BodyScaled",
+                                                            [](MovingRig& r) {
+                                                              r.mover->SetLocalScale({2, 1, 1});
+                                                            },
+                                                            -4, 1},
+                                           StillAgainChange{"ScaledAboveTheBody",
+                                                            [](MovingRig& r) {
+                                                              r.holder->SetLocalScale({3, 1, 1});
+                                                            },
+                                                            -6, 1.5f},
+                                           StillAgainChange{"BodyMovedAgain",
+                                                            [](MovingRig& r) {
+                                                              r.mover->SetLocalPosition({8, 10});
+                                                            },
+                                                            -2, 0.5f}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PhysicsTest, QuietCollidersWakeWhereverTheyStandInTheLists) {
   // More colliders than one word of awake bits holds, every third leaving so the others move down the

@@ -105,9 +105,11 @@ class Collider : public Component {
   /// Brings the fixture in line with the object and the fields; true when nothing had changed since
   /// the last look (and nothing was done).
   bool Sync(bool resolveBody);
+  /// Sync for a collider that may have changed beside its transforms.
+  bool SyncAll(bool resolveBody);
   void Attach(Rigidbody2D* rb);
   void Detach();
-  /// After the object's world stamp moved on: follows the transforms the fixture is built from.
+  /// After the body object's world stamp moved on: follows the transforms the fixture is built from.
   void FollowTransforms(uint32_t stamp);
   /// Rebuilds the shape unless `shapeKey` is the key it was built at.
   void Reshape(uint64_t shapeKey);
@@ -124,7 +126,7 @@ class Collider : public Component {
   uint32_t _CollidesWith = kAllLayers;
 
   // What a step's look at an unchanged collider reads, next to the fields it compares.
-  uint32_t seenStamp_ = 0;  // the object's world stamp when shape and place were last checked
+  uint32_t seenStamp_ = 0;  // the body object's world stamp when shape and place were last checked
   bool stampKnown_ = false;
   // The fields as the fixture last took them.
   struct SyncedFields {
@@ -133,6 +135,7 @@ class Collider : public Component {
     float bounciness = 0;
     int32_t layer = 0;
     uint32_t collidesWith = 0;
+    bool operator==(const SyncedFields&) const = default;
   } synced_;
   const GameObject* parentAtAttach_ = nullptr;
 

@@ -97,6 +97,8 @@ class Physics final : public Module {
   /// Wakes the colliders of an object whose transform went stale.
   void TransformWatched(GameObject& o);
   void BodiesChanged() { bodiesChanged_ = true; }
+  /// A body holds a force for the coming step (the bodies are walked for forces only then).
+  void ForcesPending() { forcesPending_ = true; }
   /// Runs a Box2D change made outside the step and reports the contacts it ended.
   template <class F>
   void Mutate(F&& change);
@@ -120,6 +122,7 @@ class Physics final : public Module {
   Connection transformWatch_;
   uint64_t attachIds_ = 0;
   bool bodiesChanged_ = false;
+  bool forcesPending_ = false;
   bool scanned_ = false;
   bool staleEntries_ = false;  // something left: compact the lists before the next walk
 };

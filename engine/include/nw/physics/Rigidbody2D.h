@@ -92,6 +92,19 @@ class Rigidbody2D final : public Component {
   bool _FixedRotation = true;
   float _LinearDrag = 0;
 
+  // The fields as the body last took them: a step compares these rather than asking the body, and
+  // applies the settings only when a field was written since.
+  struct Settings {
+    BodyType type = BodyType::Dynamic;
+    float mass = 0;
+    float gravityScale = 0;
+    bool fixedRotation = false;
+    float linearDrag = 0;
+    bool operator==(const Settings&) const = default;
+  };
+  Settings FieldSettings() const { return {_BodyType, _Mass, _GravityScale, _FixedRotation, _LinearDrag}; }
+  Settings synced_;
+
   mutable Physics* physics_ = nullptr;  // the engine's physics module, once found (it outlives us)
   b2Body* body_ = nullptr;
   std::vector<Handle<Collider>> attached_;
