@@ -83,7 +83,7 @@ class Rigidbody2D final : public Component {
   void SyncBeforeStep();
   void ApplyPendingForces();
   void SyncAfterStep();
-  void Teleport();
+  inline void Teleport();  // defined beside its only callers
   void Detached(const Collider& c);
 
   BodyType _BodyType = BodyType::Dynamic;
