@@ -21,7 +21,6 @@ ActorFactory* ActorFactory::Instance(nw::World& world) {
 void ActorFactory::OnCreate() {
   if (SingletonComponent<ActorFactory>::DestroyExtraObjects(*this)) return;
   initActorGroups();
-  prepareTemplates();
 }
 
 void ActorFactory::initActorGroups() {
@@ -38,7 +37,7 @@ void ActorFactory::initActorGroups() {
   }
 }
 
-void ActorFactory::prepareTemplates() {
+void ActorFactory::PrepareTemplates() {
   nw::Engine& engine = GetEngine();
   nw::Animation* animation = nw::Animation::Of(engine);
   std::vector<nw::Animator*> animators;

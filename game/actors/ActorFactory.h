@@ -25,9 +25,15 @@ class ActorFactory : public nw::Component {
   /// The factory of the running world, or nullptr.
   static ActorFactory* Instance(nw::World& world);
 
-  /// Keeps the first factory (surviving scene loads), builds its kind map and makes every template it
-  /// copies ready (see prepareTemplates); a later copy removes itself.
+  /// Keeps the first factory (surviving scene loads) and builds its kind map; a later copy removes
+  /// itself.
   void OnCreate() override;
+
+  /// Builds the prototype of every kind's and mob group's template and parses the controllers its
+  /// animators play, so that no copy reads or parses a file in the middle of play. A stage calls it as
+  /// it starts (the home screen's first frame goes without); a later call finds them ready. A template
+  /// that fails is left for the copy that asks for it to report.
+  void PrepareTemplates();
 
   /// A new active copy of a random template of `actorType`, or nullptr (unknown kind, no templates, or
   /// a template that fails to build). Its first frame, and so its "BORN", comes later.
@@ -46,10 +52,6 @@ class ActorFactory : public nw::Component {
 
  private:
   void initActorGroups();
-  /// Builds the prototype of every kind's and mob group's template and parses the controllers its
-  /// animators play, so that no copy reads or parses a file in the middle of play. A template that
-  /// fails is left for the copy that asks for it to report.
-  void prepareTemplates();
   nw::GameObject* instantiate(const nw::TemplateRef& ref);
 
   std::map<ActorType, std::vector<nw::TemplateRef>> _ActorTypes;

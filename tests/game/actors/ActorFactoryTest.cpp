@@ -147,7 +147,7 @@ TEST(ActorFactoryTest, FirstFactorySurvivesScenesAndALaterCopyRemovesItself) {
   EXPECT_NE(first->CreateActor(ActorType::PICKUP), nullptr);
 }
 
-TEST(ActorFactoryTest, EverythingACopyNeedsIsReadWhenTheFactoryIsMadeAndNothingWhenCopiesAre) {
+TEST(ActorFactoryTest, EverythingACopyNeedsIsReadWhenTemplatesArePreparedAndNothingWhenCopiesAre) {
   Factory f;
   // A kind whose animator sits on an inactive child and plays a clip kept in a file of its own, and a
   // mob group holding a template with an animator of its own.
@@ -169,7 +169,12 @@ TEST(ActorFactoryTest, EverythingACopyNeedsIsReadWhenTheFactoryIsMadeAndNothingW
                                  R"(["templates/Patrol", "templates/Group0"])");
   ASSERT_NE(factory, nullptr);
   const nw::Content& content = f.engine->GetContent();
+  const size_t made = content.FilesRead();
+  factory->PrepareTemplates();
+  EXPECT_EQ(content.FilesRead() - made, 9u) << "six templates, two controllers and a clip of their own";
   const size_t read = content.FilesRead();
+  factory->PrepareTemplates();
+  EXPECT_EQ(content.FilesRead(), read) << "ready already";
 
   std::vector<nw::GameObject*> copies;
   for (int i = 0; i < 6; ++i)
@@ -200,6 +205,7 @@ TEST(ActorFactoryTest, ATemplateThatFailsIsLeftForTheCopyThatAsksForIt) {
   Factory f;
   ActorFactory* factory = f.Make(R"([{"Type": "PICKUP", "Actors": ["templates/Later"]}])");
   ASSERT_NE(factory, nullptr);
+  factory->PrepareTemplates();
   EXPECT_TRUE(f.Lines().empty()) << "nothing to say before a copy is asked for";
   EXPECT_EQ(factory->CreateActor(ActorType::PICKUP), nullptr);
   const std::vector<std::string> lines = f.Lines();

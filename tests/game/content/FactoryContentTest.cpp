@@ -243,10 +243,11 @@ TEST_F(FactoryContent, EveryPickupKindPlaysASoundOfItsOwn) {
   EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
-TEST_F(FactoryContent, OnceTheFactoryIsSetUpNoKindOrMobGroupReadsAFileToBeMade) {
+TEST_F(FactoryContent, OncePreparedNoKindOrMobGroupReadsAFileToBeMade) {
   // A file read and parsed when a coin raises the first shadow is a hitch in the middle of play.
   const nw::Json factoryContent = ReadJson(kContent / (std::string(kFactoryTemplate) + ".json"));
   const nw::Content& content = engine->GetContent();
+  factory->PrepareTemplates();
   const size_t read = content.FilesRead();
   for (const auto& group : factoryContent["components"][0]["_ActorTypeGroups"]) {
     const ActorType kind = KindNamed(group["Type"].get<std::string>());
