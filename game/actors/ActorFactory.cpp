@@ -2,6 +2,8 @@
 
 #include "actors/Actor.h"
 #include "framework/Singleton.h"
+#include "nw/anim/Animation.h"
+#include "nw/anim/Animator.h"
 #include "nw/core/Engine.h"
 #include "nw/core/Log.h"
 
@@ -33,6 +35,24 @@ void ActorFactory::initActorGroups() {
     }
     _ActorTypes[group.Type] = group.Actors;
   }
+}
+
+void ActorFactory::PrepareTemplates() {
+  nw::Engine& engine = GetEngine();
+  nw::Animation* animation = nw::Animation::Of(engine);
+  std::vector<nw::Animator*> animators;
+  auto prepare = [&](const nw::TemplateRef& ref) {
+    nw::GameObject* proto = ref.IsEmpty() ? nullptr : engine.Loader().Prototype(ref.path);
+    if (!proto || !animation) return;
+    // A copy's animator finds its controller parsed already (the module keeps every one it parsed).
+    animators.clear();
+    proto->GetComponentsInChildren(animators, true);
+    for (const nw::Animator* a : animators)
+      if (!a->_Controller.IsEmpty()) animation->LoadController(engine.GetContent(), a->_Controller.path);
+  };
+  for (const auto& [type, templates] : _ActorTypes)
+    for (const nw::TemplateRef& ref : templates) prepare(ref);
+  for (const nw::TemplateRef& ref : _MobGroupDefines) prepare(ref);
 }
 
 nw::GameObject* ActorFactory::instantiate(const nw::TemplateRef& ref) {

@@ -29,6 +29,12 @@ class ActorFactory : public nw::Component {
   /// itself.
   void OnCreate() override;
 
+  /// Builds the prototype of every kind's and mob group's template and parses the controllers its
+  /// animators play, so that no copy reads or parses a file in the middle of play. A stage calls it as
+  /// it starts (the home screen's first frame goes without); a later call finds them ready. A template
+  /// that fails is left for the copy that asks for it to report.
+  void PrepareTemplates();
+
   /// A new active copy of a random template of `actorType`, or nullptr (unknown kind, no templates, or
   /// a template that fails to build). Its first frame, and so its "BORN", comes later.
   Actor* CreateActor(ActorType actorType);

@@ -35,6 +35,8 @@ void Spawner::OnDisable() {
 }
 
 void Spawner::OnStart() {
+  // The stage is starting: whatever the run will copy is read now, not at its first copy.
+  if (ActorFactory* factory = ActorFactory::Instance(GetWorld())) factory->PrepareTemplates();
   SpawnPositions();
   onStart();
 }

@@ -33,7 +33,8 @@ class Spawner : public nw::Component, public ILumEventObserverEx {
   void OnEnable() override;
   /// Unregisters from the event center.
   void OnDisable() override;
-  /// Finds the spawn points, then onStart().
+  /// Has the factory make its templates ready (ActorFactory::PrepareTemplates), finds the spawn points,
+  /// then onStart().
   void OnStart() override;
 
   /// Nothing in the base; true, so the event goes on to later observers.

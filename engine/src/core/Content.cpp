@@ -32,6 +32,7 @@ std::optional<fs::path> Content::AssetFile(const std::string& path) const {
 
 const Json* Content::ReadJson(const std::string& path, std::string* error) {
   if (auto it = jsonCache_.find(path); it != jsonCache_.end()) return it->second.get();
+  ++filesRead_;
   auto file = ContentFile(path);
   if (!file) {
     if (error) *error = "content path '" + path + "' is not a plain relative path";

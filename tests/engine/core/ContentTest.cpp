@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestComponents.h"
 
 using namespace nwtest;
@@ -123,4 +125,34 @@ TEST(Content, TemplateInstanceInSceneOverridesFields) {
   EXPECT_EQ(r->GetComponent<Everything>()->_Label, "over");
   EXPECT_EQ(r->GetComponent<Everything>()->_Target.Get(), r->FindChild("Arm/Hand"));
   EXPECT_EQ(r->FindChild("Arm/Hand")->Position(), (nw::Vec3{6, 2, 0}));
+}
+
+TEST(Content, FilesReadCountsTheReadsTheCacheCannotAnswer) {
+  EngineFixture f;
+  f.Write("templates/Rig.json", kTemplate);
+  nw::Content& content = f.engine->GetContent();
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    size_t reads;  // files read by the step
+  } steps[] = {
+      {"a first read", [&] { EXPECT_TRUE(content.ReadJson("templates/Rig")); }, 1},
+      {"the same file again", [&] { EXPECT_TRUE(content.ReadJson("templates/Rig")); }, 0},
+      {"a template built from the file read", [&] { EXPECT_TRUE(f.engine->Instantiate({"templates/Rig"})); },
+       0},
+      {"a missing file", [&] { EXPECT_FALSE(content.ReadJson("templates/Gone")); }, 1},
+      {"a missing file is looked for again", [&] { EXPECT_FALSE(content.ReadJson("templates/Gone")); }, 1},
+      {"a cleared cache reads again",
+       [&] {
+         content.ClearCache();
+         EXPECT_TRUE(content.ReadJson("templates/Rig"));
+       },
+       1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    const size_t before = content.FilesRead();
+    s.run();
+    EXPECT_EQ(content.FilesRead() - before, s.reads);
+  }
 }

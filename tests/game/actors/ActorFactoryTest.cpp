@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "ActorTestFixture.h"
 #include "actors/Actor.h"
 #include "actors/ActorFactory.h"
+#include "nw/anim/Animator.h"
+#include "nw/core/GameObject.h"
 
 using namespace nightwick;
 using actortest::ActorFixture;
@@ -141,4 +145,76 @@ TEST(ActorFactoryTest, FirstFactorySurvivesScenesAndALaterCopyRemovesItself) {
   f.Frames(1);
   EXPECT_EQ(ActorFactory::Instance(f.World()), first);
   EXPECT_NE(first->CreateActor(ActorType::PICKUP), nullptr);
+}
+
+TEST(ActorFactoryTest, EverythingACopyNeedsIsReadWhenTemplatesArePreparedAndNothingWhenCopiesAre) {
+  Factory f;
+  // A kind whose animator sits on an inactive child and plays a clip kept in a file of its own, and a
+  // mob group holding a template with an animator of its own.
+  f.Write("clips/walk.json", R"({"length": 1, "loop": true})");
+  f.Write("animators/walker.json",
+          R"({"clips": {"still": {"length": 1, "loop": true}}, "defaultState": "Still",
+      "states": [{"name": "Still", "clip": "still"}, {"name": "Walk", "clip": "clips/walk"}]})");
+  f.Write("animators/imp.json", R"({"clips": {"still": {"length": 1}}, "defaultState": "Still",
+      "states": [{"name": "Still", "clip": "still"}]})");
+  f.Write("templates/Walker.json",
+          R"({"name": "Walker", "components": [{"type": "Actor", "_actorType": "MOB"}],
+      "children": [{"name": "Body", "active": false,
+                    "components": [{"type": "Animator", "_Controller": "animators/walker"}]}]})");
+  f.Write("templates/Imp.json",
+          R"({"name": "Imp", "components": [{"type": "Animator", "_Controller": "animators/imp"}]})");
+  f.Write("templates/Patrol.json", R"({"name": "Patrol", "children": [{"template": "templates/Imp"}]})");
+  ActorFactory* factory = f.Make(R"([{"Type": "MOB", "Actors": ["templates/Walker"]},
+                                     {"Type": "PICKUP", "Actors": ["templates/CoinA", "templates/CoinB"]}])",
+                                 R"(["templates/Patrol", "templates/Group0"])");
+  ASSERT_NE(factory, nullptr);
+  const nw::Content& content = f.engine->GetContent();
+  const size_t made = content.FilesRead();
+  factory->PrepareTemplates();
+  EXPECT_EQ(content.FilesRead() - made, 9u) << "six templates, two controllers and a clip of their own";
+  const size_t read = content.FilesRead();
+  factory->PrepareTemplates();
+  EXPECT_EQ(content.FilesRead(), read) << "ready already";
+
+  std::vector<nw::GameObject*> copies;
+  for (int i = 0; i < 6; ++i)
+    for (ActorType kind : {ActorType::MOB, ActorType::PICKUP}) {
+      Actor* a = factory->CreateActor(kind);
+      ASSERT_NE(a, nullptr);
+      copies.push_back(&a->Object());
+    }
+  for (int idx : {0, 1}) copies.push_back(factory->CreateMobGroup(idx));
+  for (nw::GameObject* o : copies)
+    if (nw::GameObject* body = o->FindChild("Body")) body->SetActive(true);
+  f.Frames(2);
+  EXPECT_EQ(content.FilesRead(), read);
+
+  // What was read beforehand is what the copies play.
+  for (nw::GameObject* o : copies) {
+    std::vector<nw::Animator*> animators;
+    o->GetComponentsInChildren(animators);
+    for (const nw::Animator* a : animators) {
+      SCOPED_TRACE(a->Object().Path());
+      EXPECT_TRUE(a->IsInitialized());
+    }
+  }
+  EXPECT_TRUE(f.Lines().empty()) << f.Lines().front();
+}
+
+TEST(ActorFactoryTest, ATemplateThatFailsIsLeftForTheCopyThatAsksForIt) {
+  Factory f;
+  ActorFactory* factory = f.Make(R"([{"Type": "PICKUP", "Actors": ["templates/Later"]}])");
+  ASSERT_NE(factory, nullptr);
+  factory->PrepareTemplates();
+  EXPECT_TRUE(f.Lines().empty()) << "nothing to say before a copy is asked for";
+  EXPECT_EQ(factory->CreateActor(ActorType::PICKUP), nullptr);
+  const std::vector<std::string> lines = f.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines.front().find("templates/Later"), std::string::npos) << lines.front();
+  // A template that comes later is read when a copy is asked for again.
+  f.Write("templates/Later.json",
+          R"({"name": "Later", "components": [{"type": "Actor", "_actorType": "PICKUP"}]})");
+  Actor* a = factory->CreateActor(ActorType::PICKUP);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Object().Name(), "Later");
 }

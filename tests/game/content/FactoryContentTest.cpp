@@ -242,3 +242,24 @@ TEST_F(FactoryContent, EveryPickupKindPlaysASoundOfItsOwn) {
   EXPECT_EQ(seen, pickupKinds) << "the factory makes every kind of pickup";
   EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
+
+TEST_F(FactoryContent, OncePreparedNoKindOrMobGroupReadsAFileToBeMade) {
+  // A file read and parsed when a coin raises the first shadow is a hitch in the middle of play.
+  const nw::Json factoryContent = ReadJson(kContent / (std::string(kFactoryTemplate) + ".json"));
+  const nw::Content& content = engine->GetContent();
+  factory->PrepareTemplates();
+  const size_t read = content.FilesRead();
+  for (const auto& group : factoryContent["components"][0]["_ActorTypeGroups"]) {
+    const ActorType kind = KindNamed(group["Type"].get<std::string>());
+    SCOPED_TRACE(ActorTypeName(kind));
+    for (size_t i = 0; i < 2 * group["Actors"].size(); ++i) ASSERT_NE(factory->CreateActor(kind), nullptr);
+    EXPECT_EQ(content.FilesRead(), read);
+  }
+  const int groups = static_cast<int>(factoryContent["components"][0]["_MobGroupDefines"].size());
+  EXPECT_GT(groups, 0);
+  for (int idx = 0; idx < groups; ++idx) {
+    SCOPED_TRACE(idx);
+    ASSERT_NE(factory->CreateMobGroup(idx), nullptr);
+    EXPECT_EQ(content.FilesRead(), read);
+  }
+}

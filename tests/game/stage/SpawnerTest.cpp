@@ -298,3 +298,22 @@ TEST_F(Spawners, AShadowKillerNeedsMoreThanItsCoinCountSinceTheLastAndEnoughShad
   counter->SetPickupPicked(31);
   EXPECT_EQ(s->Counter(), 31) << "the first later count at which both hold";
 }
+
+TEST_F(Spawners, AStartingSpawnerHasTheFactoryReadEveryTemplateSoThatNoSpawnReadsAFile) {
+  const nw::Content& content = engine->GetContent();
+  const size_t before = content.FilesRead();
+  Make<PickupSpawner>(2, [](PickupSpawner& p) { p._SpawnTypes = {ActorType::PICKUP}; });
+  EXPECT_EQ(content.FilesRead() - before, 5u) << "the factory's five templates, on the spawner's first frame";
+  const size_t read = content.FilesRead();
+  ActorFactory* factory = ActorFactory::Instance(World());
+  ASSERT_NE(factory, nullptr);
+  for (ActorType kind : {ActorType::PICKUP, ActorType::PICKUP_PORTAL, ActorType::PICKUP_TREASURE,
+                         ActorType::PICKUP_BONUS_TREASURE, ActorType::PICKUP_SHADOW_KILLER}) {
+    SCOPED_TRACE(ActorTypeName(kind));
+    ASSERT_NE(factory->CreateActor(kind), nullptr);
+    EXPECT_EQ(content.FilesRead(), read);
+  }
+  // A second spawner of the stage finds them ready.
+  Make<TimedSpawner>(1, [](TimedSpawner& t) { t._SpawnTypes = {ActorType::PICKUP_TREASURE}; });
+  EXPECT_EQ(content.FilesRead(), read);
+}

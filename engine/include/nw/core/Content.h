@@ -46,6 +46,9 @@ class Content {
   /// Errors name the file.
   const Json* ReadJson(const std::string& path, std::string* error = nullptr);
   void ClearCache() { jsonCache_.clear(); }
+  /// ReadJson calls the cache could not answer, failed ones included (each looks for a file on disk), so
+  /// that a check can see that play reads no file.
+  size_t FilesRead() const { return filesRead_; }
 
   /// Finds the folders: NW_CONTENT_DIR / NW_ASSET_DIR when set, else next to the executable, else the
   /// install prefix's share/<appFolder> (skipped without an app folder).
@@ -55,6 +58,7 @@ class Content {
   std::filesystem::path contentDir_;
   std::filesystem::path assetDir_;
   std::map<std::string, std::unique_ptr<Json>> jsonCache_;
+  size_t filesRead_ = 0;
 };
 
 /// Builds object trees from content JSON in phases: create every object and component and set fields;
