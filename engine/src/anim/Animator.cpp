@@ -216,12 +216,17 @@ void Animator::Advance(float seconds) {
       if (!Notify(layer) || version_ != version) return;
       clip = states.states[static_cast<size_t>(run.state)].clip.get();
     }
-    // A state without a clip has nothing to bind or pose; a pose that stands for this time is left as is.
+    // A state without a clip has nothing to bind or pose; a pose that stands for this time is left as is,
+    // but for the blended values it holds, which win over other writers every frame.
     if (!clip) continue;
     if (run.boundState != run.state || run.boundSerial != run.serial) Bind(run, *clip);
     const float t = (clip->loop ? run.time - std::floor(run.time) : std::min(run.time, 1.0f)) * clip->length;
-    if (t >= run.steadyFrom && t < run.steadyUntil) continue;
-    ApplyPose(run, *clip, t);
+    if (t >= run.steadyFrom && t < run.steadyUntil) {
+      if (!run.holdsBlends) continue;
+      HoldPose(run, *clip);
+    } else {
+      ApplyPose(run, *clip, t);
+    }
     if (IsDestroyed() || version_ != version) return;
   }
 }
@@ -413,6 +418,10 @@ float Fraction(const ClipTrack& track, size_t k, float t) {
   return span > 0 ? std::min(1.0f, (t - track.times[k]) / span) : 1;
 }
 
+bool Steps(ClipProperty p) {
+  return p == ClipProperty::Sprite || p == ClipProperty::Active;
+}
+
 }  // namespace
 
 void Animator::ApplyPose(LayerRun& run, const AnimationClip& clip, float t) {
@@ -421,19 +430,24 @@ void Animator::ApplyPose(LayerRun& run, const AnimationClip& clip, float t) {
   const Advancing advancing(*this);
   const uint64_t version = version_;
   // Step tracks write only when their key changes, so a pass leaves the pose steady for as long as every
-  // step track stays on its key; a blended track writes at every pass. A pass cut short leaves none.
+  // step track stays on its key; a blended track between two keys writes at every pass. A pass cut short
+  // leaves none.
   run.steadyFrom = run.steadyUntil = 0;
   float steadyFrom = -kForever, steadyUntil = kForever;
+  bool holds = false;
   for (size_t i = 0; i < clip.tracks.size() && i < run.bindings.size(); ++i) {
     const ClipTrack& track = clip.tracks[i];
     Binding& b = run.bindings[i];
     if (track.times.empty()) continue;
-    const size_t k = track.KeyAt(t);
+    // Playback mostly stays on the key last applied or moves to the next.
+    const size_t k = track.KeyAt(t, b.lastKey < 0 ? 0 : static_cast<size_t>(b.lastKey));
     const int key = static_cast<int>(k);
     const size_t next = std::min(k + 1, track.times.size() - 1);
-    if (track.property == ClipProperty::Sprite || track.property == ClipProperty::Active) {
+    if (Steps(track.property) || k == next) {
       if (k > 0) steadyFrom = std::max(steadyFrom, track.times[k]);  // the first key holds before its time
       if (k != next) steadyUntil = std::min(steadyUntil, track.times[next]);
+      // A blended track on its last key keeps one value, still written at every pass (HoldPose).
+      if (!Steps(track.property)) holds = true;
     } else {
       steadyUntil = -kForever;
     }
@@ -446,28 +460,6 @@ void Animator::ApplyPose(LayerRun& run, const AnimationClip& clip, float t) {
           b.lastKey = key;
         }
         break;
-      case ClipProperty::Position:
-      case ClipProperty::Scale:
-        if (GameObject* o = b.object.Get()) {
-          Vec3 v = Lerp(track.vectors[k], track.vectors[next], Fraction(track, k, t));
-          const bool position = track.property == ClipProperty::Position;
-          if (!track.hasZ) v.z = position ? o->LocalPosition().z : o->LocalScale().z;
-          if (position)
-            o->SetLocalPosition(v);
-          else
-            o->SetLocalScale(v);
-        }
-        break;
-      case ClipProperty::Color:
-        if (b.tint) b.tinted->SetColor(Lerp(track.colors[k], track.colors[next], Fraction(track, k, t)));
-        break;
-      case ClipProperty::Alpha:
-        if (b.tint) {
-          Color c = b.tinted->GetColor();
-          c.a = Lerp(track.values[k], track.values[next], Fraction(track, k, t));
-          b.tinted->SetColor(c);
-        }
-        break;
       case ClipProperty::Active:
         if (key != b.lastKey)
           if (GameObject* o = b.object.Get()) {
@@ -477,10 +469,57 @@ void Animator::ApplyPose(LayerRun& run, const AnimationClip& clip, float t) {
             if (IsDestroyed() || !IsActiveAndEnabled() || version_ != version) return;
           }
         break;
+      default:
+        Blend(track, b, k, next, Fraction(track, k, t));
+        break;
     }
   }
   run.steadyFrom = steadyFrom;
   run.steadyUntil = steadyUntil;
+  run.holdsBlends = holds;
+}
+
+// Within a steady stretch the step tracks stay on the keys applied and every blended track on its last
+// key, where ApplyPose's fraction is 0: only those are written again, with the values it would write.
+// Blended writes run no game code (ApplyPose runs on after them unchecked too), so no guard is held.
+void Animator::HoldPose(LayerRun& run, const AnimationClip& clip) {
+  const size_t n = std::min(clip.tracks.size(), run.bindings.size());
+  for (size_t i = 0; i < n; ++i) {
+    const ClipTrack& track = clip.tracks[i];
+    if (track.times.empty() || Steps(track.property)) continue;
+    const size_t last = track.times.size() - 1;
+    Blend(track, run.bindings[i], last, last, 0.0f);
+  }
+}
+
+void Animator::Blend(const ClipTrack& track, Binding& b, size_t k, size_t next, float fraction) {
+  switch (track.property) {
+    case ClipProperty::Position:
+    case ClipProperty::Scale:
+      if (GameObject* o = b.object.Get()) {
+        Vec3 v = Lerp(track.vectors[k], track.vectors[next], fraction);
+        const bool position = track.property == ClipProperty::Position;
+        if (!track.hasZ) v.z = position ? o->LocalPosition().z : o->LocalScale().z;
+        if (position)
+          o->SetLocalPosition(v);
+        else
+          o->SetLocalScale(v);
+      }
+      break;
+    case ClipProperty::Color:
+      if (b.tint) b.tinted->SetColor(Lerp(track.colors[k], track.colors[next], fraction));
+      break;
+    case ClipProperty::Alpha:
+      if (b.tint) {
+        Color c = b.tinted->GetColor();
+        c.a = Lerp(track.values[k], track.values[next], fraction);
+        b.tinted->SetColor(c);
+      }
+      break;
+    case ClipProperty::Sprite:
+    case ClipProperty::Active:
+      break;
+  }
 }
 
 // ---------------------------------------------------------------- parameters

@@ -164,7 +164,7 @@ class Animator : public Component {
     SpriteTarget* sprited = nullptr;  // that component as a SpriteTarget; used only while `renderer` is live
     Handle<Component> tint;           // colour and alpha tracks: the first Tintable
     Tintable* tinted = nullptr;       // that component as a Tintable; used only while `tint` is live
-    int lastKey = -1;                 // step tracks: the key last applied
+    int lastKey = -1;                 // step tracks: the key last applied, where the next pass looks first
   };
   struct LayerRun {
     int state = -1;
@@ -184,6 +184,7 @@ class Animator : public Component {
     // Clip times in which the pose last applied stands as it is (empty until a pass is applied).
     float steadyFrom = 0;
     float steadyUntil = 0;
+    bool holdsBlends = false;  // some blended track holds its last key there: written again each frame
   };
   struct BehaviourLink {
     std::string state;
@@ -209,6 +210,10 @@ class Animator : public Component {
   void Bind(LayerRun& run, const AnimationClip& clip);
   /// Writes the pose of `clip` (the state `run` plays, bound) at clip time `t`.
   void ApplyPose(LayerRun& run, const AnimationClip& clip, float t);
+  /// Writes again what a steady pose holds (see LayerRun::holdsBlends).
+  void HoldPose(LayerRun& run, const AnimationClip& clip);
+  /// Writes a blended track's value `fraction` of the way from key `k` to key `next`.
+  static void Blend(const ClipTrack& track, Binding& b, size_t k, size_t next, float fraction);
   StateInfo InfoOf(int layer, int state, float time) const;
   int Param(std::string_view name, ParameterType type) const;
   int Param(AnimatorParam& param) const;
