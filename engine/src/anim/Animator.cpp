@@ -18,6 +18,14 @@ namespace nw {
 
 namespace {
 constexpr float kForever = std::numeric_limits<float>::infinity();
+
+// How far into its current round a looping state is: `time` less its floor, the floor taken through an
+// integer where that is exact (above 0 and below 2^23, past which every float is whole), which is
+// cheaper than the library's; zero, larger times and NaN take the library's.
+float RoundShare(float time) {
+  if (time > 0 && time < 8388608.0f) return time - static_cast<float>(static_cast<int32_t>(time));
+  return time - std::floor(time);
+}
 }  // namespace
 
 std::span<const EnumEntry<AnimatorUpdateMode>> EnumEntries(AnimatorUpdateMode) {
@@ -220,7 +228,7 @@ void Animator::Advance(float seconds) {
     // but for the blended values it holds, which win over other writers every frame.
     if (!clip) continue;
     if (run.boundState != run.state || run.boundSerial != run.serial) Bind(run, *clip);
-    const float t = (clip->loop ? run.time - std::floor(run.time) : std::min(run.time, 1.0f)) * clip->length;
+    const float t = (clip->loop ? RoundShare(run.time) : std::min(run.time, 1.0f)) * clip->length;
     if (t >= run.steadyFrom && t < run.steadyUntil) {
       if (!run.holdsBlends) continue;
       HoldPose(run, *clip);
