@@ -208,7 +208,9 @@ void Animator::Advance(float seconds) {
   // return; a swap bumps the version, which ends this walk before it reads `keep` again.
   const AnimatorController* keep = controller_.get();
   const uint64_t version = version_;
-  for (size_t l = 0; l < layers_.size(); ++l) {
+  // The layers change only with the version, which ends the walk.
+  const size_t layers = layers_.size();
+  for (size_t l = 0; l < layers; ++l) {
     const int layer = static_cast<int>(l);
     LayerRun& run = layers_[l];
     if (run.state < 0) continue;
@@ -555,13 +557,6 @@ int Animator::Param(AnimatorParam& param) const {
   return param.index_;
 }
 
-void Animator::SetParam(int index, float value) {
-  float& v = params_[static_cast<size_t>(index)];
-  // Conditions only compare, so a value comparing equal changes none of them (NaN counts as a change).
-  if (!(v == value)) ++paramsVersion_;
-  v = value;
-}
-
 void Animator::SetBool(std::string_view name, bool value) {
   if (int p = Param(name, ParameterType::Bool); p >= 0) SetParam(p, value ? 1.0f : 0.0f);
 }
@@ -576,15 +571,6 @@ void Animator::SetTrigger(std::string_view name) {
 }
 void Animator::ResetTrigger(std::string_view name) {
   if (int p = Param(name, ParameterType::Trigger); p >= 0) SetParam(p, 0);
-}
-void Animator::SetBool(AnimatorParam& param, bool value) {
-  if (int p = Param(param); p >= 0) SetParam(p, value ? 1.0f : 0.0f);
-}
-void Animator::SetFloat(AnimatorParam& param, float value) {
-  if (int p = Param(param); p >= 0) SetParam(p, value);
-}
-void Animator::SetInteger(AnimatorParam& param, int value) {
-  if (int p = Param(param); p >= 0) SetParam(p, static_cast<float>(value));
 }
 bool Animator::GetBool(std::string_view name) const {
   const int p = Param(name, ParameterType::Bool);

@@ -114,11 +114,11 @@ class Animator : public Component {
   /// Clears a trigger that no transition has used yet.
   void ResetTrigger(std::string_view name);
   /// Sets a bool parameter without looking its name up each time.
-  void SetBool(AnimatorParam& param, bool value);
+  void SetBool(AnimatorParam& param, bool value) { SetParam(param, value ? 1.0f : 0.0f); }
   /// Sets a float parameter without looking its name up each time.
-  void SetFloat(AnimatorParam& param, float value);
+  void SetFloat(AnimatorParam& param, float value) { SetParam(param, value); }
   /// Sets an int parameter without looking its name up each time.
-  void SetInteger(AnimatorParam& param, int value);
+  void SetInteger(AnimatorParam& param, int value) { SetParam(param, static_cast<float>(value)); }
   /// Current value of a bool parameter (false when unknown).
   bool GetBool(std::string_view name) const;
   /// Current value of a float parameter (0 when unknown).
@@ -217,7 +217,17 @@ class Animator : public Component {
   StateInfo InfoOf(int layer, int state, float time) const;
   int Param(std::string_view name, ParameterType type) const;
   int Param(AnimatorParam& param) const;
-  void SetParam(int index, float value);
+  // Inline: game code sets parameters every step, found already but for the first time.
+  void SetParam(AnimatorParam& param, float value) {
+    const int p = param.index_ >= 0 && param.controller_ == controller_ ? param.index_ : Param(param);
+    if (p >= 0) SetParam(p, value);
+  }
+  void SetParam(int index, float value) {
+    float& v = params_[static_cast<size_t>(index)];
+    // Conditions only compare, so a value comparing equal changes none of them (NaN counts as a change).
+    if (!(v == value)) ++paramsVersion_;
+    v = value;
+  }
   void Forget(StateBehaviour* behaviour);
   void UnlinkAll();
   void Attach();
