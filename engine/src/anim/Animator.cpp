@@ -396,6 +396,19 @@ T* FirstOf(GameObject& o, Handle<Component>& handle) {
   return nullptr;
 }
 
+// The same for the animator's own object, remembered in `known`: components are only ever appended and
+// removed, so the first T stays the first for as long as it lives (the cast to find it is dear).
+template <class T>
+T* FirstOf(GameObject& o, Handle<Component>& handle, Handle<Component>& known, T*& knownAs) {
+  if (const Component* c = known.Get(); c && !c->IsDestroyed()) {
+    handle = known;
+    return knownAs;
+  }
+  knownAs = FirstOf<T>(o, handle);
+  known = handle;
+  return knownAs;
+}
+
 }  // namespace
 
 void Animator::Bind(LayerRun& run, const AnimationClip& clip) {
@@ -406,16 +419,18 @@ void Animator::Bind(LayerRun& run, const AnimationClip& clip) {
   run.bindings.resize(clip.tracks.size());
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     const ClipTrack& track = clip.tracks[i];
-    GameObject* o = track.path.empty() ? &Object() : Object().FindChild(track.path);
+    const bool own = track.path.empty();
+    GameObject* o = own ? &Object() : Object().FindChild(track.path);
     Binding& b = run.bindings[i];
     b.object = o;
     if (!o) continue;
     if (track.property == ClipProperty::Sprite) {
       // Sprite renderers and UI images alike, so a widget can show a character's frames.
-      b.sprited = FirstOf<SpriteTarget>(*o, b.renderer);
+      b.sprited =
+          own ? FirstOf(*o, b.renderer, ownSprite_, ownSprited_) : FirstOf<SpriteTarget>(*o, b.renderer);
     } else if (track.property == ClipProperty::Color || track.property == ClipProperty::Alpha) {
       // Sprites and UI graphics alike, so a screen's Show/Hide states fade its images and texts.
-      b.tinted = FirstOf<Tintable>(*o, b.tint);
+      b.tinted = own ? FirstOf(*o, b.tint, ownTint_, ownTinted_) : FirstOf<Tintable>(*o, b.tint);
     }
   }
 }

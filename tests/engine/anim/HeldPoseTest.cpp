@@ -103,3 +103,34 @@ TEST_F(HeldFixture, StepKeysStillSwitchWhileABlendHoldsAndTheEndHoldsToo) {
 }
 
 }  // namespace
+
+// ---- the own object's targets, remembered between state entries ----
+
+const char* kTwoLooks = R"({"states": [
+  {"name": "A", "clip": {"frames": ["a0"], "fps": 1}},
+  {"name": "B", "clip": {"frames": ["b0"], "fps": 1, "tracks": [
+    {"path": "", "property": "alpha", "keys": [[0, 0.5]]}]}}]})";
+
+TEST(OwnTargets, TheFirstLiveOneIsWrittenAtEveryStateEntry) {
+  AnimFixture f;
+  f.Write("animators/looks.json", kTwoLooks);
+  auto* o = f.engine->GetWorld().CreateObject("Actor");
+  auto* a = o->AddComponent<nw::Animator>();
+  a->SetController(nw::AssetRef{"animators/looks"});
+  f.Frames(1);  // nothing to write to yet
+  auto* first = o->AddComponent<nw::SpriteRenderer>();
+  a->Play("B");
+  f.Frames(1);
+  EXPECT_EQ(first->_Sprite, "b0");  // one added since is found at the next entry
+  EXPECT_EQ(first->GetColor().a, 0.5f);
+  auto* second = o->AddComponent<nw::SpriteRenderer>();
+  a->Play("A");
+  f.Frames(1);
+  EXPECT_EQ(first->_Sprite, "a0");  // one added later comes after it: the first stays first
+  EXPECT_NE(second->_Sprite, "a0");
+  f.engine->GetWorld().Destroy(first);
+  a->Play("B");
+  f.Frames(1);
+  EXPECT_EQ(second->_Sprite, "b0");  // with the first gone the next one is first
+  EXPECT_EQ(second->GetColor().a, 0.5f);
+}

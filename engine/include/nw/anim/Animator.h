@@ -242,6 +242,11 @@ class Animator : public Component {
   std::vector<float> params_;
   uint64_t paramsVersion_ = 0;  // bumped whenever a parameter takes another value
   std::vector<LayerRun> layers_;
+  // The own object's first sprite target and tintable as Bind last found them (kept while they live).
+  Handle<Component> ownSprite_;
+  SpriteTarget* ownSprited_ = nullptr;
+  Handle<Component> ownTint_;
+  Tintable* ownTinted_ = nullptr;
   std::vector<BehaviourLink> behaviours_;
   std::vector<Listener> listeners_;
   uint64_t nextListener_ = 1;
