@@ -273,8 +273,9 @@ void Animator::NotifyState(int layer, int state, float time, bool entered) {
   // Called only while Advance runs, which keeps the controller alive through the callbacks.
   const AnimatorState& st =
       controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
-  const bool linked = std::any_of(behaviours_.begin(), behaviours_.end(),
-                                  [&](const BehaviourLink& b) { return b.state == st.name; });
+  const bool linked = std::any_of(behaviours_.begin(), behaviours_.end(), [&](const BehaviourLink& b) {
+    return b.hash == st.hash && b.state == st.name;
+  });
   const bool report = entered ? st.reportEnter : st.reportExit;
   if (!linked && !report) return;  // most states have nobody to tell
   const uint64_t version = version_;
@@ -517,7 +518,7 @@ void Animator::HoldPose(LayerRun& run, const AnimationClip& clip) {
   }
 }
 
-void Animator::Blend(const ClipTrack& track, Binding& b, size_t k, size_t next, float fraction) {
+inline void Animator::Blend(const ClipTrack& track, Binding& b, size_t k, size_t next, float fraction) {
   switch (track.property) {
     case ClipProperty::Position:
     case ClipProperty::Scale:
@@ -607,8 +608,8 @@ void Animator::AddBehaviour(std::string_view state, StateBehaviour* behaviour) {
   for (const auto& l : behaviours_)
     if (l.behaviour == behaviour && l.state == state) return;
   auto* component = dynamic_cast<Component*>(behaviour);
-  behaviours_.push_back(
-      BehaviourLink{std::string(state), behaviour, Handle<Component>(component), component != nullptr});
+  behaviours_.push_back(BehaviourLink{std::string(state), behaviour, Handle<Component>(component),
+                                      component != nullptr, StateHash(state)});
   auto& back = behaviour->animators_;
   if (std::find(back.begin(), back.end(), this) == back.end()) back.push_back(this);
 }

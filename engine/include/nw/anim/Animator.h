@@ -191,6 +191,7 @@ class Animator : public Component {
     StateBehaviour* behaviour;
     Handle<Component> component;  // set when the behaviour is a component
     bool isComponent;
+    uint32_t hash;  // StateHash(state): most states entered have no link, told apart without a compare
   };
   struct Listener {
     uint64_t id;
