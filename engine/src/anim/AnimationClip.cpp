@@ -12,6 +12,13 @@ size_t ClipTrack::KeyAt(float time) const {
   return it == times.begin() ? 0 : static_cast<size_t>(it - times.begin()) - 1;
 }
 
+size_t ClipTrack::KeyAt(float time, size_t near) const {
+  const size_t n = times.size();
+  for (size_t k = near; k < n && k <= near + 1; ++k)
+    if ((k == 0 || times[k] <= time) && (k + 1 == n || time < times[k + 1])) return k;
+  return KeyAt(time);
+}
+
 namespace {
 
 bool ParseProperty(const std::string& s, ClipProperty& out) {

@@ -18,6 +18,14 @@ namespace nw {
 
 namespace {
 constexpr float kForever = std::numeric_limits<float>::infinity();
+
+// How far into its current round a looping state is: `time` less its floor, the floor taken through an
+// integer where that is exact (above 0 and below 2^23, past which every float is whole), which is
+// cheaper than the library's; zero, larger times and NaN take the library's.
+float RoundShare(float time) {
+  if (time > 0 && time < 8388608.0f) return time - static_cast<float>(static_cast<int32_t>(time));
+  return time - std::floor(time);
+}
 }  // namespace
 
 std::span<const EnumEntry<AnimatorUpdateMode>> EnumEntries(AnimatorUpdateMode) {
@@ -200,7 +208,9 @@ void Animator::Advance(float seconds) {
   // return; a swap bumps the version, which ends this walk before it reads `keep` again.
   const AnimatorController* keep = controller_.get();
   const uint64_t version = version_;
-  for (size_t l = 0; l < layers_.size(); ++l) {
+  // The layers change only with the version, which ends the walk.
+  const size_t layers = layers_.size();
+  for (size_t l = 0; l < layers; ++l) {
     const int layer = static_cast<int>(l);
     LayerRun& run = layers_[l];
     if (run.state < 0) continue;
@@ -216,12 +226,17 @@ void Animator::Advance(float seconds) {
       if (!Notify(layer) || version_ != version) return;
       clip = states.states[static_cast<size_t>(run.state)].clip.get();
     }
-    // A state without a clip has nothing to bind or pose; a pose that stands for this time is left as is.
+    // A state without a clip has nothing to bind or pose; a pose that stands for this time is left as is,
+    // but for the blended values it holds, which win over other writers every frame.
     if (!clip) continue;
     if (run.boundState != run.state || run.boundSerial != run.serial) Bind(run, *clip);
-    const float t = (clip->loop ? run.time - std::floor(run.time) : std::min(run.time, 1.0f)) * clip->length;
-    if (t >= run.steadyFrom && t < run.steadyUntil) continue;
-    ApplyPose(run, *clip, t);
+    const float t = (clip->loop ? RoundShare(run.time) : std::min(run.time, 1.0f)) * clip->length;
+    if (t >= run.steadyFrom && t < run.steadyUntil) {
+      if (!run.holdsBlends) continue;
+      HoldPose(run, *clip);
+    } else {
+      ApplyPose(run, *clip, t);
+    }
     if (IsDestroyed() || version_ != version) return;
   }
 }
@@ -258,8 +273,9 @@ void Animator::NotifyState(int layer, int state, float time, bool entered) {
   // Called only while Advance runs, which keeps the controller alive through the callbacks.
   const AnimatorState& st =
       controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
-  const bool linked = std::any_of(behaviours_.begin(), behaviours_.end(),
-                                  [&](const BehaviourLink& b) { return b.state == st.name; });
+  const bool linked = std::any_of(behaviours_.begin(), behaviours_.end(), [&](const BehaviourLink& b) {
+    return b.hash == st.hash && b.state == st.name;
+  });
   const bool report = entered ? st.reportEnter : st.reportExit;
   if (!linked && !report) return;  // most states have nobody to tell
   const uint64_t version = version_;
@@ -381,6 +397,19 @@ T* FirstOf(GameObject& o, Handle<Component>& handle) {
   return nullptr;
 }
 
+// The same for the animator's own object, remembered in `known`: components are only ever appended and
+// removed, so the first T stays the first for as long as it lives (the cast to find it is dear).
+template <class T>
+T* FirstOf(GameObject& o, Handle<Component>& handle, Handle<Component>& known, T*& knownAs) {
+  if (const Component* c = known.Get(); c && !c->IsDestroyed()) {
+    handle = known;
+    return knownAs;
+  }
+  knownAs = FirstOf<T>(o, handle);
+  known = handle;
+  return knownAs;
+}
+
 }  // namespace
 
 void Animator::Bind(LayerRun& run, const AnimationClip& clip) {
@@ -391,16 +420,18 @@ void Animator::Bind(LayerRun& run, const AnimationClip& clip) {
   run.bindings.resize(clip.tracks.size());
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     const ClipTrack& track = clip.tracks[i];
-    GameObject* o = track.path.empty() ? &Object() : Object().FindChild(track.path);
+    const bool own = track.path.empty();
+    GameObject* o = own ? &Object() : Object().FindChild(track.path);
     Binding& b = run.bindings[i];
     b.object = o;
     if (!o) continue;
     if (track.property == ClipProperty::Sprite) {
       // Sprite renderers and UI images alike, so a widget can show a character's frames.
-      b.sprited = FirstOf<SpriteTarget>(*o, b.renderer);
+      b.sprited =
+          own ? FirstOf(*o, b.renderer, ownSprite_, ownSprited_) : FirstOf<SpriteTarget>(*o, b.renderer);
     } else if (track.property == ClipProperty::Color || track.property == ClipProperty::Alpha) {
       // Sprites and UI graphics alike, so a screen's Show/Hide states fade its images and texts.
-      b.tinted = FirstOf<Tintable>(*o, b.tint);
+      b.tinted = own ? FirstOf(*o, b.tint, ownTint_, ownTinted_) : FirstOf<Tintable>(*o, b.tint);
     }
   }
 }
@@ -413,6 +444,10 @@ float Fraction(const ClipTrack& track, size_t k, float t) {
   return span > 0 ? std::min(1.0f, (t - track.times[k]) / span) : 1;
 }
 
+bool Steps(ClipProperty p) {
+  return p == ClipProperty::Sprite || p == ClipProperty::Active;
+}
+
 }  // namespace
 
 void Animator::ApplyPose(LayerRun& run, const AnimationClip& clip, float t) {
@@ -421,19 +456,24 @@ void Animator::ApplyPose(LayerRun& run, const AnimationClip& clip, float t) {
   const Advancing advancing(*this);
   const uint64_t version = version_;
   // Step tracks write only when their key changes, so a pass leaves the pose steady for as long as every
-  // step track stays on its key; a blended track writes at every pass. A pass cut short leaves none.
+  // step track stays on its key; a blended track between two keys writes at every pass. A pass cut short
+  // leaves none.
   run.steadyFrom = run.steadyUntil = 0;
   float steadyFrom = -kForever, steadyUntil = kForever;
+  bool holds = false;
   for (size_t i = 0; i < clip.tracks.size() && i < run.bindings.size(); ++i) {
     const ClipTrack& track = clip.tracks[i];
     Binding& b = run.bindings[i];
     if (track.times.empty()) continue;
-    const size_t k = track.KeyAt(t);
+    // Playback mostly stays on the key last applied or moves to the next.
+    const size_t k = track.KeyAt(t, b.lastKey < 0 ? 0 : static_cast<size_t>(b.lastKey));
     const int key = static_cast<int>(k);
     const size_t next = std::min(k + 1, track.times.size() - 1);
-    if (track.property == ClipProperty::Sprite || track.property == ClipProperty::Active) {
+    if (Steps(track.property) || k == next) {
       if (k > 0) steadyFrom = std::max(steadyFrom, track.times[k]);  // the first key holds before its time
       if (k != next) steadyUntil = std::min(steadyUntil, track.times[next]);
+      // A blended track on its last key keeps one value, still written at every pass (HoldPose).
+      if (!Steps(track.property)) holds = true;
     } else {
       steadyUntil = -kForever;
     }
@@ -446,28 +486,6 @@ void Animator::ApplyPose(LayerRun& run, const AnimationClip& clip, float t) {
           b.lastKey = key;
         }
         break;
-      case ClipProperty::Position:
-      case ClipProperty::Scale:
-        if (GameObject* o = b.object.Get()) {
-          Vec3 v = Lerp(track.vectors[k], track.vectors[next], Fraction(track, k, t));
-          const bool position = track.property == ClipProperty::Position;
-          if (!track.hasZ) v.z = position ? o->LocalPosition().z : o->LocalScale().z;
-          if (position)
-            o->SetLocalPosition(v);
-          else
-            o->SetLocalScale(v);
-        }
-        break;
-      case ClipProperty::Color:
-        if (b.tint) b.tinted->SetColor(Lerp(track.colors[k], track.colors[next], Fraction(track, k, t)));
-        break;
-      case ClipProperty::Alpha:
-        if (b.tint) {
-          Color c = b.tinted->GetColor();
-          c.a = Lerp(track.values[k], track.values[next], Fraction(track, k, t));
-          b.tinted->SetColor(c);
-        }
-        break;
       case ClipProperty::Active:
         if (key != b.lastKey)
           if (GameObject* o = b.object.Get()) {
@@ -477,10 +495,57 @@ void Animator::ApplyPose(LayerRun& run, const AnimationClip& clip, float t) {
             if (IsDestroyed() || !IsActiveAndEnabled() || version_ != version) return;
           }
         break;
+      default:
+        Blend(track, b, k, next, Fraction(track, k, t));
+        break;
     }
   }
   run.steadyFrom = steadyFrom;
   run.steadyUntil = steadyUntil;
+  run.holdsBlends = holds;
+}
+
+// Within a steady stretch the step tracks stay on the keys applied and every blended track on its last
+// key, where ApplyPose's fraction is 0: only those are written again, with the values it would write.
+// Blended writes run no game code (ApplyPose runs on after them unchecked too), so no guard is held.
+void Animator::HoldPose(LayerRun& run, const AnimationClip& clip) {
+  const size_t n = std::min(clip.tracks.size(), run.bindings.size());
+  for (size_t i = 0; i < n; ++i) {
+    const ClipTrack& track = clip.tracks[i];
+    if (track.times.empty() || Steps(track.property)) continue;
+    const size_t last = track.times.size() - 1;
+    Blend(track, run.bindings[i], last, last, 0.0f);
+  }
+}
+
+inline void Animator::Blend(const ClipTrack& track, Binding& b, size_t k, size_t next, float fraction) {
+  switch (track.property) {
+    case ClipProperty::Position:
+    case ClipProperty::Scale:
+      if (GameObject* o = b.object.Get()) {
+        Vec3 v = Lerp(track.vectors[k], track.vectors[next], fraction);
+        const bool position = track.property == ClipProperty::Position;
+        if (!track.hasZ) v.z = position ? o->LocalPosition().z : o->LocalScale().z;
+        if (position)
+          o->SetLocalPosition(v);
+        else
+          o->SetLocalScale(v);
+      }
+      break;
+    case ClipProperty::Color:
+      if (b.tint) b.tinted->SetColor(Lerp(track.colors[k], track.colors[next], fraction));
+      break;
+    case ClipProperty::Alpha:
+      if (b.tint) {
+        Color c = b.tinted->GetColor();
+        c.a = Lerp(track.values[k], track.values[next], fraction);
+        b.tinted->SetColor(c);
+      }
+      break;
+    case ClipProperty::Sprite:
+    case ClipProperty::Active:
+      break;
+  }
 }
 
 // ---------------------------------------------------------------- parameters
@@ -508,13 +573,6 @@ int Animator::Param(AnimatorParam& param) const {
   return param.index_;
 }
 
-void Animator::SetParam(int index, float value) {
-  float& v = params_[static_cast<size_t>(index)];
-  // Conditions only compare, so a value comparing equal changes none of them (NaN counts as a change).
-  if (!(v == value)) ++paramsVersion_;
-  v = value;
-}
-
 void Animator::SetBool(std::string_view name, bool value) {
   if (int p = Param(name, ParameterType::Bool); p >= 0) SetParam(p, value ? 1.0f : 0.0f);
 }
@@ -529,15 +587,6 @@ void Animator::SetTrigger(std::string_view name) {
 }
 void Animator::ResetTrigger(std::string_view name) {
   if (int p = Param(name, ParameterType::Trigger); p >= 0) SetParam(p, 0);
-}
-void Animator::SetBool(AnimatorParam& param, bool value) {
-  if (int p = Param(param); p >= 0) SetParam(p, value ? 1.0f : 0.0f);
-}
-void Animator::SetFloat(AnimatorParam& param, float value) {
-  if (int p = Param(param); p >= 0) SetParam(p, value);
-}
-void Animator::SetInteger(AnimatorParam& param, int value) {
-  if (int p = Param(param); p >= 0) SetParam(p, static_cast<float>(value));
 }
 bool Animator::GetBool(std::string_view name) const {
   const int p = Param(name, ParameterType::Bool);
@@ -559,8 +608,8 @@ void Animator::AddBehaviour(std::string_view state, StateBehaviour* behaviour) {
   for (const auto& l : behaviours_)
     if (l.behaviour == behaviour && l.state == state) return;
   auto* component = dynamic_cast<Component*>(behaviour);
-  behaviours_.push_back(
-      BehaviourLink{std::string(state), behaviour, Handle<Component>(component), component != nullptr});
+  behaviours_.push_back(BehaviourLink{std::string(state), behaviour, Handle<Component>(component),
+                                      component != nullptr, StateHash(state)});
   auto& back = behaviour->animators_;
   if (std::find(back.begin(), back.end(), this) == back.end()) back.push_back(this);
 }

@@ -34,7 +34,8 @@ void SetPositionIn(GameObject& o, TweenSpace space, Vec3 p) {
     o.SetLocalPosition(p);
 }
 
-bool TargetAlive(const TweenData& d) {
+// Inline: Tick asks it of every running tween every frame.
+inline bool TargetAlive(const TweenData& d) {
   if (d.hasObject && !d.object) return false;
   if (d.hasLink && !d.link) return false;
   if ((d.kind == TweenKind::TintColor || d.kind == TweenKind::TintAlpha) && !d.tint) return false;
@@ -58,7 +59,8 @@ Round RoundAt(const TweenData& d, double local) {
     r.progress = 1;
   } else {
     const double q = local / d.duration;
-    const double whole = std::floor(q);
+    // Most tweens play a single round: below 1 the floor is a zero of q's sign, without the call.
+    const double whole = q >= 0 && q < 1 ? std::copysign(0.0, q) : std::floor(q);
     double frac = q - whole;
     r.finished = whole >= rounds ? rounds : static_cast<int>(whole);
     if (whole >= rounds) {

@@ -230,6 +230,24 @@ TEST_F(PoseFixture, KeysAreFoundAgainWhenTimeRunsBackwards) {
   EXPECT_EQ(seen, (std::vector<std::string>{"r1", "r1", "r1", "r0", "r0", "r0", "r0", "r0"}));
 }
 
+TEST_F(PoseFixture, ALoopFindsItsPlaceInTheRoundHoweverManyRoundsWentBefore) {
+  // "Run" shows r1 over the second half of each round; a tenth of a second adds 0.025 of a round. Just
+  // below 2^23 floats are half a round apart and the added time rounds away; from 2^23 on every float is
+  // a whole number of rounds.
+  const struct {
+    float start;
+    const char* sprite;
+  } cases[] = {
+      {0.3f, "r0"},      {0.6f, "r1"},       {5.46f, "r0"},      {5.5f, "r1"}, {70000.3f, "r0"},
+      {100000.9f, "r1"}, {8388607.5f, "r1"}, {8388608.0f, "r0"}, {1e9f, "r0"},
+  };
+  for (const auto& c : cases) {
+    a->Play("Run", 0, c.start);
+    f.Frames(1);
+    EXPECT_EQ(sprite->_Sprite, c.sprite) << "from " << c.start;
+  }
+}
+
 TEST_F(PoseFixture, AStateEnteredAgainAppliesItsPoseAgain) {
   a->Play("Run");
   f.Frames(2);

@@ -35,6 +35,8 @@ struct ClipTrack {
 
   /// Index of the key in effect at `time` (the last key at or before it; 0 before the first).
   size_t KeyAt(float time) const;
+  /// The same key, looked for first at `near` and the key after it.
+  size_t KeyAt(float time, size_t near) const;
 };
 
 /// A parsed clip, shared read-only.

@@ -114,11 +114,11 @@ class Animator : public Component {
   /// Clears a trigger that no transition has used yet.
   void ResetTrigger(std::string_view name);
   /// Sets a bool parameter without looking its name up each time.
-  void SetBool(AnimatorParam& param, bool value);
+  void SetBool(AnimatorParam& param, bool value) { SetParam(param, value ? 1.0f : 0.0f); }
   /// Sets a float parameter without looking its name up each time.
-  void SetFloat(AnimatorParam& param, float value);
+  void SetFloat(AnimatorParam& param, float value) { SetParam(param, value); }
   /// Sets an int parameter without looking its name up each time.
-  void SetInteger(AnimatorParam& param, int value);
+  void SetInteger(AnimatorParam& param, int value) { SetParam(param, static_cast<float>(value)); }
   /// Current value of a bool parameter (false when unknown).
   bool GetBool(std::string_view name) const;
   /// Current value of a float parameter (0 when unknown).
@@ -164,7 +164,7 @@ class Animator : public Component {
     SpriteTarget* sprited = nullptr;  // that component as a SpriteTarget; used only while `renderer` is live
     Handle<Component> tint;           // colour and alpha tracks: the first Tintable
     Tintable* tinted = nullptr;       // that component as a Tintable; used only while `tint` is live
-    int lastKey = -1;                 // step tracks: the key last applied
+    int lastKey = -1;                 // step tracks: the key last applied, where the next pass looks first
   };
   struct LayerRun {
     int state = -1;
@@ -184,12 +184,14 @@ class Animator : public Component {
     // Clip times in which the pose last applied stands as it is (empty until a pass is applied).
     float steadyFrom = 0;
     float steadyUntil = 0;
+    bool holdsBlends = false;  // some blended track holds its last key there: written again each frame
   };
   struct BehaviourLink {
     std::string state;
     StateBehaviour* behaviour;
     Handle<Component> component;  // set when the behaviour is a component
     bool isComponent;
+    uint32_t hash;  // StateHash(state): most states entered have no link, told apart without a compare
   };
   struct Listener {
     uint64_t id;
@@ -209,10 +211,24 @@ class Animator : public Component {
   void Bind(LayerRun& run, const AnimationClip& clip);
   /// Writes the pose of `clip` (the state `run` plays, bound) at clip time `t`.
   void ApplyPose(LayerRun& run, const AnimationClip& clip, float t);
+  /// Writes again what a steady pose holds (see LayerRun::holdsBlends).
+  void HoldPose(LayerRun& run, const AnimationClip& clip);
+  /// Writes a blended track's value `fraction` of the way from key `k` to key `next`.
+  static void Blend(const ClipTrack& track, Binding& b, size_t k, size_t next, float fraction);
   StateInfo InfoOf(int layer, int state, float time) const;
   int Param(std::string_view name, ParameterType type) const;
   int Param(AnimatorParam& param) const;
-  void SetParam(int index, float value);
+  // Inline: game code sets parameters every step, found already but for the first time.
+  void SetParam(AnimatorParam& param, float value) {
+    const int p = param.index_ >= 0 && param.controller_ == controller_ ? param.index_ : Param(param);
+    if (p >= 0) SetParam(p, value);
+  }
+  void SetParam(int index, float value) {
+    float& v = params_[static_cast<size_t>(index)];
+    // Conditions only compare, so a value comparing equal changes none of them (NaN counts as a change).
+    if (!(v == value)) ++paramsVersion_;
+    v = value;
+  }
   void Forget(StateBehaviour* behaviour);
   void UnlinkAll();
   void Attach();
@@ -227,6 +243,11 @@ class Animator : public Component {
   std::vector<float> params_;
   uint64_t paramsVersion_ = 0;  // bumped whenever a parameter takes another value
   std::vector<LayerRun> layers_;
+  // The own object's first sprite target and tintable as Bind last found them (kept while they live).
+  Handle<Component> ownSprite_;
+  SpriteTarget* ownSprited_ = nullptr;
+  Handle<Component> ownTint_;
+  Tintable* ownTinted_ = nullptr;
   std::vector<BehaviourLink> behaviours_;
   std::vector<Listener> listeners_;
   uint64_t nextListener_ = 1;
