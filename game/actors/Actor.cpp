@@ -24,8 +24,14 @@ void Actor::InitActor() {
 }
 
 void Actor::OnFixedUpdate() {
-  // The copy keeps the state alive while its update switches the actor to another state.
-  if (auto state = _currentState) state->PhysicsTick(GetTime().FixedDeltaTime());
+  ActorState* state = _currentState.get();
+  if (!state || !state->IsReady() || !state->UpdateState) return;
+  // Marked rather than copied (no count to raise and drop every step): a switch inside the update
+  // parks the state in _tickedStateKept until the update returns.
+  _tickedState = state;
+  state->PhysicsTick(GetTime().FixedDeltaTime());
+  _tickedState = nullptr;
+  if (_tickedStateKept) _tickedStateKept.reset();
 }
 
 void Actor::OnContactBegin(const nw::Contact& contact) {
@@ -95,6 +101,7 @@ void Actor::exitCurrentState() {
 }
 
 void Actor::enterNewState(std::shared_ptr<ActorState> newState) {
+  if (_tickedState && _currentState.get() == _tickedState) _tickedStateKept = std::move(_currentState);
   _currentState = newState;
   if (newState) newState->Enter();
 }

@@ -80,7 +80,7 @@ class Actor : public nw::Component, public Mortal {
   virtual std::shared_ptr<ActorState> createDeadState();
   /// Marks the current state not ready, then runs its exit.
   virtual void exitCurrentState();
-  /// Makes `newState` current, then runs its enter.
+  /// Makes `newState` current, then runs its enter. The only place the current state is replaced.
   virtual void enterNewState(std::shared_ptr<ActorState> newState);
   /// exitCurrentState(), then enterNewState(newState).
   virtual void switchState(std::shared_ptr<ActorState> newState);
@@ -143,8 +143,15 @@ class Actor : public nw::Component, public Mortal {
   /// The kind, set on the template.
   ActorType _actorType = ActorType::UNKNOWN;
   /// The current state; empty until the first frame, never empty afterwards. Shared so that a state
-  /// stays alive while one of its own callbacks switches the actor to another state.
+  /// stays alive while one of its own callbacks switches the actor to another state. Replaced only by
+  /// enterNewState.
   std::shared_ptr<ActorState> _currentState;
+
+ private:
+  // The state whose physics tick is running (nullptr between ticks; ticks do not nest), and that state
+  // once a switch inside its update has replaced it, held until the update returns.
+  ActorState* _tickedState = nullptr;
+  std::shared_ptr<ActorState> _tickedStateKept;
 };
 
 }  // namespace nightwick

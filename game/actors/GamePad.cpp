@@ -21,7 +21,8 @@ bool ActionHeld(const nw::Input& input, GameAction action) {
   return false;
 }
 
-bool AnyActionKeyPressed(const nw::Input& input) {
+// Out of line: asked only while the mouse has the buttons out, and the step is leaner without it.
+[[gnu::noinline]] bool AnyActionKeyPressed(const nw::Input& input) {
   for (GameAction action : {GameAction::LEFT, GameAction::RIGHT, GameAction::JUMP})
     for (int32_t k : GameConfigs::Keys(action))
       if (k > 0 && input.KeyPressed(static_cast<SDL_Scancode>(k))) return true;
@@ -168,7 +169,10 @@ void GamePad::showButtons() {
     const float move = GetCommand(COMMAND_TYPE::MOVE);
     look = {(move < 0), (move > 0), GetCommand(COMMAND_TYPE::JUMP) > 0, true};
   }
-  if (_shownLook == look) return;
+  if (_shownLook != look) setLook(look);
+}
+
+void GamePad::setLook(const ButtonsLook& look) {
   _shownLook = look;
   ShowButton(_LeftButton.Get(), look.left ? _LeftButtonPressedState : _LeftButtonNormalState, look.shown);
   ShowButton(_RightButton.Get(), look.right ? _RightButtonPressedState : _RightButtonNormalState, look.shown);

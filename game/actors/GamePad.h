@@ -114,6 +114,8 @@ class GamePad : public nw::Component {
     bool shown = false;
     bool operator==(const ButtonsLook&) const = default;
   };
+  // Sets the pictures to `look` (out of line: the look seldom changes, and the step is leaner without it).
+  [[gnu::noinline]] void setLook(const ButtonsLook& look);
 
   float _jumpPressTime = 0;
   int32_t _jumpCounter = 0;

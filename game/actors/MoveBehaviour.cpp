@@ -15,7 +15,10 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 // The object's rotation turns local axes into world axes; the hero never rotates, but a tilted mover
 // keeps "forward" along its own x axis.
 nw::Vec2 Rotate(nw::Vec2 v, float degrees) {
-  const float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+  const float r = degrees * kDegToRad;
+  // The sine of a zero angle is that zero (sign kept) and its cosine 1, exactly: an unturned mover, the
+  // hero every frame, skips the library calls and gets the same bits.
+  const float c = r == 0 ? 1.0f : std::cos(r), s = r == 0 ? r : std::sin(r);
   return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
@@ -41,8 +44,14 @@ void MoveBehaviour::OnStart() {
   _rigidbody = Object().GetComponent<nw::Rigidbody2D>();
 }
 
-nw::Rigidbody2D* MoveBehaviour::body() {
+// Small enough to inline into the routines here (the hero moves and the speed is limited every step);
+// the search stays out of line.
+inline nw::Rigidbody2D* MoveBehaviour::body() {
   if (nw::Rigidbody2D* rb = _rigidbody.Get()) return rb;
+  return findBody();
+}
+
+[[gnu::noinline]] nw::Rigidbody2D* MoveBehaviour::findBody() {
   // The hero may steer before this component's first frame has run.
   _rigidbody = Object().GetComponent<nw::Rigidbody2D>();
   return _rigidbody.Get();

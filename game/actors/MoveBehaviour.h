@@ -57,6 +57,7 @@ class MoveBehaviour : public nw::Component {
 
  private:
   nw::Rigidbody2D* body();
+  nw::Rigidbody2D* findBody();
 
   nw::Handle<nw::Rigidbody2D> _rigidbody;
   float _speedScale = 1;

@@ -23,9 +23,20 @@ std::string ShadowActor::getShadowSpriteName(std::string_view heroSpriteName) {
   return SpriteManager::ShadowSpriteName(heroSpriteName);
 }
 
+namespace {
+
+// Kept out of line so that the read of a known recorder, which every live shadow does each step, stays
+// a handle read.
+[[gnu::noinline]] StateRecorder* FindRecorder(nw::Handle<StateRecorder>& recorder, nw::GameObject& object) {
+  recorder = nw::Handle<StateRecorder>(object.GetComponent<StateRecorder>());
+  return recorder.Get();
+}
+
+}  // namespace
+
 StateRecorder* ShadowActor::Recorder() {
-  if (!_recorder) _recorder = nw::Handle<StateRecorder>(Object().GetComponent<StateRecorder>());
-  return _recorder.Get();
+  if (StateRecorder* recorder = _recorder.Get()) return recorder;
+  return FindRecorder(_recorder, Object());
 }
 
 void ShadowActor::setRecording(bool on) {

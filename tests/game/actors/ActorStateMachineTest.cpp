@@ -218,6 +218,74 @@ TEST(ActorStateMachine, UpdateThatKillsTheActorLeavesItDead) {
   EXPECT_EQ(f.StateName(), "DEAD");
 }
 
+namespace {
+
+/// A state that notes when it is destroyed.
+class WatchedState : public ActorState {
+ public:
+  WatchedState(Actor* owner, bool& gone) : ActorState(owner, "WATCHED"), _gone(gone) {}
+  ~WatchedState() override { _gone = true; }
+
+ private:
+  bool& _gone;
+};
+
+}  // namespace
+
+TEST(ActorStateMachine, StateSwitchedAwayInsideItsUpdateLivesUntilTheUpdateReturnsThenGoes) {
+  // One switch, a chain of two (the second replaces a state that is not the one running), and a switch
+  // back to the running state before it is left again: in each the running state must outlive its own
+  // update, then be released, not kept for good.
+  const struct Case {
+    const char* name;
+    int deaths;
+    bool backToItself;
+  } cases[] = {{"one switch", 1, false}, {"two switches", 2, false}, {"back to itself, then away", 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StateMachine f;
+    f.Frames(1);
+    bool gone = false, goneDuringUpdate = true;
+    std::string trail;
+    {
+      auto watched = std::make_shared<WatchedState>(f.actor, gone);
+      std::weak_ptr<ActorState> self = watched;
+      watched->SetReady(true);
+      const std::string word = "still here";  // copied into the callback: freed with it
+      watched->UpdateState = [&f, &gone, &goneDuringUpdate, &trail, self, word, c](float) {
+        if (c.backToItself) f.actor->Switch(self.lock());
+        for (int i = 0; i < c.deaths; ++i) f.actor->Dead();
+        goneDuringUpdate = gone;
+        trail = word;
+      };
+      f.actor->Switch(watched);
+    }
+    EXPECT_FALSE(gone);  // current, so held by the actor
+    f.Frames(5);
+    EXPECT_FALSE(goneDuringUpdate);
+    EXPECT_EQ(trail, "still here");
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(f.StateName(), "DEAD");
+    EXPECT_EQ(f.trace.Count(Actor::EVENT_DEAD), static_cast<size_t>(c.deaths));
+  }
+}
+
+TEST(ActorStateMachine, StateSwitchedAwayOutsideAnUpdateGoesAtOnce) {
+  StateMachine f;
+  f.Frames(1);
+  bool gone = false;
+  int updates = 0;
+  auto watched = std::make_shared<WatchedState>(f.actor, gone);
+  watched->SetReady(true);
+  watched->UpdateState = [&updates](float) { ++updates; };
+  f.actor->Switch(std::move(watched));
+  f.Frames(5);
+  EXPECT_GT(updates, 0);
+  EXPECT_FALSE(gone);
+  f.actor->Dead();
+  EXPECT_TRUE(gone);
+}
+
 TEST(ActorStateMachine, FlipSetsScaleXToMinusOrPlusOneKeepingYZ) {
   StateMachine f;
   f.obj->SetLocalScale({2, 3, 1});

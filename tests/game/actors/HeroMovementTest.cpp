@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "HeroTestFixture.h"
 #include "actors/Foot.h"
@@ -60,6 +61,30 @@ TEST_F(Mover, DashScalesSpeedAndLimit) {
   move->Dash(false);
   Step();
   EXPECT_FLOAT_EQ(body->LinearVelocity().x, 2);
+}
+
+TEST_F(Mover, TheSpeedLimitHoldsAlongTheMoversOwnAxis) {
+  // Unturned (the hero, done without the trigonometry) and turned movers alike: the limit cuts the speed
+  // along the mover's own x axis only.
+  Physics().SetGravity({0, 0});
+  move->SetSpeedScale(0.5f);  // a limit of 1
+  auto turn = [](nw::Vec2 v, float degrees) {
+    const float r = degrees * 3.14159265f / 180.0f;
+    return nw::Vec2(std::cos(r) * v.x - std::sin(r) * v.y, std::sin(r) * v.x + std::cos(r) * v.y);
+  };
+  for (float degrees : {0.0f, 90.0f, 180.0f, -30.0f}) {
+    SCOPED_TRACE(degrees);
+    move->Object().SetRotation(degrees);
+    body->SetLinearVelocity(turn({5, 0.5f}, degrees));
+    Step();
+    const nw::Vec2 want = turn({1, 0.5f}, degrees);
+    EXPECT_NEAR(body->LinearVelocity().x, want.x, 1e-5f);
+    EXPECT_NEAR(body->LinearVelocity().y, want.y, 1e-5f);
+  }
+  move->Object().SetRotation(0);
+  body->SetLinearVelocity({-7, 0.25f});
+  Step();
+  EXPECT_EQ(body->LinearVelocity(), nw::Vec2(-1, 0.25f));  // exactly: nothing but the cut
 }
 
 TEST_F(Mover, AJumpWhileFallingRisesLikeOneFromRest) {
