@@ -12,11 +12,6 @@ namespace nw {
 
 namespace {
 
-// A sprite renderer not registered yet asks the engine (out of the setters' path: they run every frame).
-[[gnu::noinline]] const Renderer* EngineRenderer(const Component& c) {
-  return c.GetEngine().Get<Renderer>();
-}
-
 // Properties are set every frame by name and added once: the adding is out of the setters' path.
 template <class V>
 [[gnu::noinline]] void AddProperty(std::vector<std::pair<std::string, V>>& list, std::string_view name,
@@ -38,7 +33,7 @@ void SpriteRenderer::SetSprite(const Sprite* sprite) {
 void SpriteRenderer::SetSpriteByName(std::string_view name) {
   // Assigned in place, like SetSprite: a temporary would allocate for long names.
   _Sprite.assign(name);
-  const Renderer* r = renderer_ ? renderer_ : EngineRenderer(*this);
+  const Renderer* r = renderer_ ? renderer_ : GetEngine().Get<Renderer>();
   sprite_ = r && !name.empty() ? r->FindSprite(name) : nullptr;
 }
 
