@@ -164,28 +164,20 @@ void GameApplication::ActivateNextSceneOnLoad(bool allow) {
 }
 
 void GameApplication::OnUpdate() {
-  // Most frames press neither key and load nothing: the work for each is out of this path.
-  if (const nw::Input* input = GetEngine().Get<nw::Input>();
-      input && (input->BackPressed() || input->KeyPressed(SDL_SCANCODE_F10)))
-    onKeys(*input);
-  // The last load stays known after it is done; only a callback or a load under way has work.
-  if (_loadOperation && (_loadCallback || _loadingInProgress)) followLoad();
-}
-
-void GameApplication::onKeys(const nw::Input& input) {
   // The back key closes the screen on top; with nothing left to close, the scene decides (a run
   // pauses, home asks first). A scene that takes nothing from it lets it quit.
-  if (input.BackPressed() && !ScreenStack::BackUsedThisFrame(GetWorld())) {
-    SceneControl* scene = ActiveScene();
-    if (!scene || !scene->OnBackKey()) GetEngine().Quit();
+  if (const nw::Input* input = GetEngine().Get<nw::Input>()) {
+    if (input->BackPressed() && !ScreenStack::BackUsedThisFrame(GetWorld())) {
+      SceneControl* scene = ActiveScene();
+      if (!scene || !scene->OnBackKey()) GetEngine().Quit();
+    }
+    // F10 with the development keys: the scene's developer screenshot.
+    if (input->KeyPressed(SDL_SCANCODE_F10))
+      if (const LaunchOptions* options = GetEngine().Get<LaunchOptions>(); options && options->debugKeys)
+        if (SceneControl* scene = ActiveScene()) scene->TakeScreenshot();
   }
-  // F10 with the development keys: the scene's developer screenshot.
-  if (input.KeyPressed(SDL_SCANCODE_F10))
-    if (const LaunchOptions* options = GetEngine().Get<LaunchOptions>(); options && options->debugKeys)
-      if (SceneControl* scene = ActiveScene()) scene->TakeScreenshot();
-}
 
-void GameApplication::followLoad() {
+  if (!_loadOperation) return;
   if (_loadCallback) {
     LoadCallback callback = _loadCallback;
     if (_loadOperation->IsDone()) _loadCallback = nullptr;

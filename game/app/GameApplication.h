@@ -13,7 +13,6 @@
 #include "nw/core/Handle.h"
 
 namespace nw {
-class Input;
 class PreferenceStore;
 class SceneLoadOperation;
 class World;
@@ -68,10 +67,6 @@ class GameApplication : public nw::Component {
   void OnDestroy() override;
 
  private:
-  /// The back key or F10 went down this frame.
-  [[gnu::noinline]] void onKeys(const nw::Input& input);
-  /// A load is under way: its callback, and the end of one that failed to build.
-  [[gnu::noinline]] void followLoad();
   void BeforeEverything();
   /// Advertising and analytics from their settings.
   void startAdsAndAnalytics();
