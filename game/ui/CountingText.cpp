@@ -62,7 +62,11 @@ void CountingText::CountTo(int64_t value) {
 }
 
 void CountingText::OnUpdate() {
-  if (_shown == _target && _elapsed >= _Duration) return;
+  // Mostly idle: the count itself is out of line, so a frame with nothing to count costs a comparison.
+  if (!(_shown == _target && _elapsed >= _Duration)) step();
+}
+
+void CountingText::step() {
   _elapsed += GetTime().UnscaledDeltaTime();
   if (_elapsed >= _Duration) {
     finish();

@@ -53,6 +53,8 @@ class CountingText : public nw::Component {
   void OnDisable() override;
 
  private:
+  /// One frame of a count in progress.
+  [[gnu::noinline]] void step();
   void write(int64_t value);
   void finish();
 

@@ -154,15 +154,19 @@ void GamePlayUI::togglePause() {
 }
 
 bool GamePlayUI::OnBack() {
-  togglePause();
+  if (onTop()) togglePause();
   return true;
 }
 
 void GamePlayUI::OnUpdate() {
+  // The pad's east button is the back key already; start is the pad's own pause button. The press is
+  // read first: it is rare, and asking the stack is not free.
   const nw::Input* input = GetEngine().Get<nw::Input>();
-  if (!input || !onTop()) return;
-  // The pad's east button is the back key already; start is the pad's own pause button.
-  if (input->Pads().Pause().pressed) togglePause();
+  if (input && input->Pads().Pause().pressed) onPausePressed();
+}
+
+void GamePlayUI::onPausePressed() {
+  if (onTop()) togglePause();
 }
 
 void GamePlayUI::onPlayStateChange(bool playable) {

@@ -95,6 +95,8 @@ class GamePlayUI : public UIBase {
   bool heroAlive() const;
   bool onTop() const;
   void togglePause();
+  /// The pad's pause button, out of the frame's own path (it is rarely down).
+  [[gnu::noinline]] void onPausePressed();
   void focusResume();
   void onPlayStateChange(bool playable);
   void onRecordStateChange(bool record);

@@ -10,6 +10,7 @@
 #include "nw/core/Log.h"
 #include "nw/render/Camera.h"
 #include "nw/render/SpriteRenderer.h"
+#include "render/SameText.h"
 #include "render/SpriteAtlases.h"
 #include "render/WorldPass.h"
 
@@ -369,13 +370,23 @@ void Renderer::DrawFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+namespace {
+
+// Out of Render's path: it runs once a scene.
+[[gnu::noinline]] void ScenePagesGo(std::string& pagesScene, const std::string& scene,
+                                    SpriteAtlases& atlases) {
+  pagesScene = scene;
+  atlases.ReleaseScenePages();
+}
+
+}  // namespace
+
 void Renderer::Render(Engine& engine) {
   // A scene that ended lets go of the menus' atlas pages before the next one draws; its own come back
-  // as it draws them (its first frame), so a level keeps none of them.
-  if (engine.Scenes().ActiveSceneName() != pagesScene_) {
-    pagesScene_ = engine.Scenes().ActiveSceneName();
-    atlases_->ReleaseScenePages();
-  }
+  // as it draws them (its first frame), so a level keeps none of them. The same scene loaded again
+  // keeps them: what counts is the name.
+  if (const std::string& scene = engine.Scenes().ActiveSceneName(); !SameText(scene, pagesScene_))
+    ScenePagesGo(pagesScene_, scene, *atlases_);
   if (autoDraw_) DrawFrame();
 }
 

@@ -1,6 +1,7 @@
 #include "render/SpriteAtlases.h"
 #include "nw/core/Log.h"
 #include "nw/core/Paths.h"
+#include "render/SameText.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -405,11 +406,15 @@ const Sprite* SpriteAtlases::Find(std::string_view name) const {
       ((head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n) * 0x9E3779B97F4A7C15ull;
   const size_t slot = static_cast<size_t>(mixed >> 56) % recent_.size();
   const Sprite*& recent = recent_[slot];
-  if (recent && recent->name == name) return recent;
+  if (recent && SameText(recent->name, name)) return recent;
+  return Remember(name, recent);
+}
+
+const Sprite* SpriteAtlases::Remember(std::string_view name, const Sprite*& slot) const {
   auto it = byName_.find(name);
   if (it == byName_.end()) return nullptr;
-  recent = it->second;
-  return recent;
+  slot = it->second;
+  return slot;
 }
 
 std::vector<std::string> SpriteAtlases::Names() const {

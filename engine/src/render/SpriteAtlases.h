@@ -99,6 +99,8 @@ class SpriteAtlases {
     std::optional<AtlasPixels> pixels;  // read and checked, until LoadPage takes it
     std::string pixelsError;            // why it could not be read
   };
+  /// Find's look-up in the full table, remembering what it finds in `slot` (out of Find's path).
+  [[gnu::noinline]] const Sprite* Remember(std::string_view name, const Sprite*& slot) const;
   /// Waits for the workers of StartDecoding (once).
   void FinishDecoding();
   std::vector<Ahead> ahead_;

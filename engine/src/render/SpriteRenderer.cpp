@@ -6,8 +6,20 @@
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
 #include "nw/render/Renderer.h"
+#include "render/SameText.h"
 
 namespace nw {
+
+namespace {
+
+// Properties are set every frame by name and added once: the adding is out of the setters' path.
+template <class V>
+[[gnu::noinline]] void AddProperty(std::vector<std::pair<std::string, V>>& list, std::string_view name,
+                                   V value) {
+  list.emplace_back(std::string(name), value);
+}
+
+}  // namespace
 
 void SpriteRenderer::SetSprite(const Sprite* sprite) {
   sprite_ = sprite;
@@ -50,31 +62,31 @@ Rect SpriteRenderer::WorldBounds() const {
 
 void SpriteRenderer::SetFloatProperty(std::string_view name, float value) {
   for (auto& [n, v] : floats_)
-    if (n == name) {
+    if (SameText(n, name)) {
       v = value;
       return;
     }
-  floats_.emplace_back(std::string(name), value);
+  AddProperty(floats_, name, value);
 }
 
 float SpriteRenderer::GetFloatProperty(std::string_view name, float fallback) const {
   for (const auto& [n, v] : floats_)
-    if (n == name) return v;
+    if (SameText(n, name)) return v;
   return fallback;
 }
 
 void SpriteRenderer::SetColorProperty(std::string_view name, Color value) {
   for (auto& [n, v] : colors_)
-    if (n == name) {
+    if (SameText(n, name)) {
       v = value;
       return;
     }
-  colors_.emplace_back(std::string(name), value);
+  AddProperty(colors_, name, value);
 }
 
 Color SpriteRenderer::GetColorProperty(std::string_view name, Color fallback) const {
   for (const auto& [n, v] : colors_)
-    if (n == name) return v;
+    if (SameText(n, name)) return v;
   return fallback;
 }
 

@@ -195,6 +195,11 @@ void EventSystem::Process(const Input& input) {
   // With no pointer known or reported there is nothing to hit, hover or let go.
   if (!pointers_.empty() || (mouseSeen_ && !mouseSynthetic_) || !input.Touches().empty())
     ProcessPointers(input);
+  // A quiet frame (see ProcessNavigation), the most common kind, only lets a focus that went stale go.
+  if (&input == input_ && !inputSinceLook_ && stickDir_ < 0) {
+    if (focus_) DropStaleFocus();
+    return;
+  }
   ProcessNavigation(input);
 }
 
@@ -382,8 +387,12 @@ void EventSystem::ProcessNavigation(const Input& in) {
   const bool quiet = &in == input_ && !inputSinceLook_ && stickDir_ < 0;
   if (&in == input_) inputSinceLook_ = false;
   if (!quiet && in.BackPressed()) back_.Emit();
-  if (focus_ && (!Focused() || !Focused()->IsInteractable())) SetFocus(nullptr);
+  if (focus_) DropStaleFocus();
   if (navigation_ && !quiet) Navigate(in);
+}
+
+void EventSystem::DropStaleFocus() {
+  if (!Focused() || !Focused()->IsInteractable()) SetFocus(nullptr);
 }
 
 void EventSystem::Navigate(const Input& in) {

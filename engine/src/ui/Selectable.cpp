@@ -55,16 +55,14 @@ bool Selectable::GroupsAllowInteraction() const {
   if (!groupsKnown_ || Object().WorldStamp() != groupsStamp_) FindGroups();
   // The walk of CanvasGroup::AllowsInteraction: a group that ignores its parents ends it after the
   // other groups of its own object.
-  bool stop = false;
-  const GameObject* at = nullptr;
+  const GameObject* last = nullptr;  // the object of an enabled group that ignores its parents
   for (const Handle<CanvasGroup>& h : groups_) {
     const CanvasGroup* g = h.Get();
     if (!g || g->IsDestroyed()) continue;
-    if (stop && &g->Object() != at) break;
-    at = &g->Object();
+    if (last && &g->Object() != last) break;
     if (!g->Enabled()) continue;
     if (!g->_Interactable) return false;
-    stop = stop || g->_IgnoreParentGroups;
+    if (g->_IgnoreParentGroups) last = &g->Object();
   }
   return true;
 }

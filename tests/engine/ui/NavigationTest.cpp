@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "UiFixture.h"
 
 using namespace uitest;
@@ -107,6 +109,33 @@ TEST_F(NavigationTest, FocusSkipsWidgetsThatCannotBeUsed) {
   TapKey(SDL_SCANCODE_RETURN);
   EXPECT_EQ(ui->Focused(), nullptr);
   EXPECT_EQ(clicked, "");
+}
+
+// A frame with no input at all still lets go of a focus whose widget can no longer be used: when the
+// widget comes back it is not focused, and a confirm clicks nothing.
+TEST_F(NavigationTest, AFocusThatCannotBeUsedGoesInAFrameWithoutInput) {
+  nw::ui::CanvasGroup* group = a->Object().AddComponent<nw::ui::CanvasGroup>();
+  const struct {
+    const char* what;
+    std::function<void(bool)> usable;
+  } cases[] = {
+      {"made non-interactable", [&](bool on) { a->SetInteractable(on); }},
+      {"deactivated", [&](bool on) { a->Object().SetActive(on); }},
+      {"its canvas group switched off", [&](bool on) { group->_Interactable = on; }},
+  };
+  for (const auto& change : cases) {
+    ui->SetFocus(a);
+    Step();
+    ASSERT_EQ(ui->Focused(), a) << change.what;
+    change.usable(false);
+    Step();
+    change.usable(true);
+    Step();
+    EXPECT_EQ(ui->Focused(), nullptr) << change.what;
+    EXPECT_FALSE(a->IsFocused()) << change.what;
+    TapKey(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(clicked, "") << change.what;
+  }
 }
 
 TEST_F(NavigationTest, PointingHidesTheFocusSoSpaceDoesNotPressTheLastWidget) {

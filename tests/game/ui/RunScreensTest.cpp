@@ -19,6 +19,7 @@
 #include "data/DataConfig.h"
 #include "data/GameData.h"
 #include "nw/input/Input.h"
+#include "nw/ui/Canvas.h"
 #include "nw/ui/Image.h"
 #include "nw/ui/Text.h"
 #include "services/AdsMark.h"
@@ -29,6 +30,7 @@
 #include "ui/PauseGameUI.h"
 #include "ui/ResultUI.h"
 #include "ui/RetryUI.h"
+#include "ui/ScreenStack.h"
 #include "ui/ToggleButton.h"
 
 namespace uitest {
@@ -188,6 +190,36 @@ TEST_F(RunScreensTest, PauseFreezesAtOnceAndResumeWaitsForTheOverlay) {
   hud->_PlayToggle->SetIsOn(true);
   Settle();
   EXPECT_EQ(TimeScale(), 1);
+}
+
+// The pad's start button is the HUD's only while the HUD is the top screen: a screen over it keeps the
+// run as it is, and once that screen goes the button pauses again.
+TEST_F(RunScreensTest, ThePadsStartButtonPausesOnlyWhileTheHudIsOnTop) {
+  ASSERT_NE(StartRun(), nullptr);
+  nw::GameObject* o = engine->GetWorld().CreateObject("Cover");
+  o->AddComponent<nw::ui::Canvas>()->SetSortOrder(50);
+  auto* cover = o->AddComponent<nightwick::UIBase>();
+  nightwick::ScreenStack* stack = nightwick::ScreenStack::Of(engine->GetWorld());
+  ASSERT_NE(stack, nullptr);
+  const auto start = [&] {
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    input->Inject(pad);
+    Frames(1);
+    pad.type = SDL_CONTROLLERBUTTONUP;
+    input->Inject(pad);
+    Frames(1);
+  };
+  stack->Push(*cover);
+  start();
+  EXPECT_FALSE(Hud()->Paused()) << "covered";
+  EXPECT_EQ(TimeScale(), 1);
+  stack->Remove(*cover);
+  ASSERT_EQ(stack->Top(), Hud());
+  start();
+  EXPECT_TRUE(Hud()->Paused()) << "on top again";
+  EXPECT_EQ(TimeScale(), 0);
 }
 
 TEST_F(RunScreensTest, EscapeDoesNothingWhileTheHeroIsNotAlive) {

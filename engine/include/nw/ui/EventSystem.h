@@ -115,6 +115,8 @@ class EventSystem final : public Module {
   void ProcessPointer(Pointer& p, Vec2 pos, bool downEdge, bool held, bool upEdge, bool cancelled);
   void ProcessPointers(const Input& input);
   void ProcessNavigation(const Input& input);
+  /// Lets the focus go when its widget is gone, inactive or no longer interactable.
+  void DropStaleFocus();
   /// Moves the focus and confirms by keys, d-pad and stick.
   void Navigate(const Input& input);
   std::vector<std::pair<Selectable*, Rect>> NavigationTargets() const;
