@@ -428,17 +428,21 @@ void World::Walk() {
   ++walking_;
   // Components added during the walk are appended and not visited this time; removed ones are
   // nulled in place, so nothing destroyed is visited afterwards.
+  // The entries are read through a pointer taken again only after a call (one that adds components may
+  // move the list), so a run of entries that are not ready is passed by without reloading it.
   const std::vector<HookEntry>& list = hookLists_[Hook];
   const size_t n = list.size();
+  const HookEntry* entries = list.data();
   for (size_t i = 0; i < n; ++i) {
-    const HookEntry& e = list[i];
-    if (!e.ready) continue;
+    if (!entries[i].ready) continue;
+    Component* c = entries[i].component;
     if constexpr (Hook == 0)
-      e.component->OnFixedUpdate();
+      c->OnFixedUpdate();
     else if constexpr (Hook == 1)
-      e.component->OnUpdate();
+      c->OnUpdate();
     else
-      e.component->OnLateUpdate();
+      c->OnLateUpdate();
+    entries = list.data();
   }
   --walking_;
 }

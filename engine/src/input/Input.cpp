@@ -111,13 +111,16 @@ void Input::Advance(uint64_t frame, double now) {
   // A script loaded late still plays the events it has missed, at once and in order.
   while (scriptNext_ < script_.size() && script_[scriptNext_].frame <= frame)
     Apply(script_[scriptNext_++].event);
-  std::vector<SDL_Event> queued;
-  queued.swap(injected_);
-  for (const auto& e : queued) Apply(e);
+  if (!injected_.empty()) {
+    std::vector<SDL_Event> queued;
+    queued.swap(injected_);
+    for (const auto& e : queued) Apply(e);
+  }
   if (poll_) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Apply(e);
   }
+  if (touches_.empty() && touchStates_.empty()) return;
   touches_.clear();
   for (auto& s : touchStates_) {
     if (!s.changedThisFrame) s.touch.timeSinceChange = static_cast<float>(now_ - s.lastChange);
@@ -132,18 +135,22 @@ void Input::Touched(int key) {
 }
 
 void Input::NewFrame(bool stepped) {
-  // Walks only the keys that changed lately; a key kept holding a short press stays listed.
-  size_t kept = 0;
-  for (const uint16_t k : touchedKeys_) {
-    keys_[k].NewFrame(stepped);
-    if (keys_[k].releaseWait > 0)
-      touchedKeys_[kept++] = k;
-    else
-      keyTouched_[k] = false;
+  // Walks only the keys that changed lately; a key kept holding a short press stays listed. Most
+  // frames have no key, pad or touch to look at (every headless one without a script event).
+  if (!touchedKeys_.empty()) {
+    size_t kept = 0;
+    for (const uint16_t k : touchedKeys_) {
+      keys_[k].NewFrame(stepped);
+      if (keys_[k].releaseWait > 0)
+        touchedKeys_[kept++] = k;
+      else
+        keyTouched_[k] = false;
+    }
+    touchedKeys_.resize(kept);
   }
-  touchedKeys_.resize(kept);
   mouseButton_.NewFrame(stepped);
-  pads_.NewFrame(stepped);
+  if (pads_.Count() > 0) pads_.NewFrame(stepped);
+  if (touchStates_.empty()) return;
   std::erase_if(touchStates_, [](const TouchState& s) {
     return s.touch.phase == TouchPhase::Ended || s.touch.phase == TouchPhase::Cancelled;
   });
