@@ -18,6 +18,7 @@ bool Scheduler::Alive(const Routine& r) const {
 RoutineId Scheduler::Add(Routine r) {
   r.id = nextId_++;
   RoutineId id{r.id};
+  if (r.kind == Kind::EndOfFrame) endOfFrameDue_ = true;
   (ticking_ ? added_ : routines_).push_back(std::move(r));
   return id;
 }
@@ -76,12 +77,14 @@ RoutineId Scheduler::Repeating(Component& owner, float interval, bool realtime, 
 
 void Scheduler::Stop(RoutineId id) {
   if (!id) return;
+  endOfFrameDue_ = true;
   for (auto* list : {&routines_, &added_})
     for (auto& r : *list)
       if (r.id == id.value) r.dead = true;
 }
 
 void Scheduler::StopAll(const Component& owner) {
+  endOfFrameDue_ = true;
   for (auto* list : {&routines_, &added_})
     for (auto& r : *list)
       if (r.owner.Get() == &owner) r.dead = true;
@@ -139,6 +142,9 @@ void Scheduler::TickFrame() {
 }
 
 void Scheduler::TickEndOfFrame() {
+  // Routines that died in the frame's tick were swept there.
+  if (!endOfFrameDue_) return;
+  endOfFrameDue_ = false;
   ticking_ = true;
   bool sweep = false;  // as in TickFrame
   for (size_t i = 0; i < routines_.size(); ++i) {

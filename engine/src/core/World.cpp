@@ -428,21 +428,26 @@ void World::Walk() {
   ++walking_;
   // Components added during the walk are appended and not visited this time; removed ones are
   // nulled in place, so nothing destroyed is visited afterwards.
-  // The entries are read through a pointer taken again only after a call (one that adds components may
-  // move the list), so a run of entries that are not ready is passed by without reloading it.
+  // A call that adds components may move the list; the walk then goes on at the same place in the moved
+  // one (nothing else changes its length while it is walked).
   const std::vector<HookEntry>& list = hookLists_[Hook];
+  const HookEntry* base = list.data();
   const size_t n = list.size();
-  const HookEntry* entries = list.data();
-  for (size_t i = 0; i < n; ++i) {
-    if (!entries[i].ready) continue;
-    Component* c = entries[i].component;
+  const HookEntry* end = base + n;
+  for (const HookEntry* at = base; at != end; ++at) {
+    if (!at->ready) continue;
+    const size_t i = static_cast<size_t>(at - base);
     if constexpr (Hook == 0)
-      c->OnFixedUpdate();
+      at->component->OnFixedUpdate();
     else if constexpr (Hook == 1)
-      c->OnUpdate();
+      at->component->OnUpdate();
     else
-      c->OnLateUpdate();
-    entries = list.data();
+      at->component->OnLateUpdate();
+    if (const HookEntry* moved = list.data(); moved != base) {
+      base = moved;
+      end = moved + n;
+      at = moved + i;
+    }
   }
   --walking_;
 }
@@ -457,7 +462,7 @@ void World::RunLateUpdate() {
   Walk<2>();
 }
 
-void World::EndFrame() {
+void World::DestroyQueued() {
   if (!endOfFrameDestroy_.empty()) {
     std::vector<Handle<GameObject>> now;
     now.swap(endOfFrameDestroy_);
@@ -475,7 +480,6 @@ void World::EndFrame() {
       ++i;
     }
   }
-  CollectGarbage();
 }
 
 void World::Collect() {

@@ -31,11 +31,6 @@ void Input::SetScreenSize(int width, int height) {
   }
 }
 
-ButtonState Input::Key(SDL_Scancode key) const {
-  if (key < 0 || key >= SDL_NUM_SCANCODES) return {};
-  return keys_[key];
-}
-
 bool Input::BackPressed() const {
   return keys_[SDL_SCANCODE_ESCAPE].pressed || keys_[SDL_SCANCODE_AC_BACK].pressed || pads_.Back().pressed;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "TestComponents.h"
 
@@ -82,5 +84,57 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"StoppedByALaterEndOfFrameRoutine", Ending::StoppedByALaterEndOfFrameRoutine},
                       Case{"OwnerDisabled", Ending::OwnerDisabled}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A routine of delay 0 runs at the end of the frame it was started in, wherever in the frame that was;
+// one started by another such routine runs at the end of the next frame.
+enum class StartedIn { BetweenFrames, Update, TimedRoutine, LateUpdate, EndOfFrameRoutine };
+
+class EndOfFrameRoutine : public ::testing::TestWithParam<StartedIn> {};
+
+TEST_P(EndOfFrameRoutine, RunsAtTheEndOfItsFrame) {
+  EngineFixture f;
+  auto* owner = f.World().CreateObject("R")->AddComponent<Recorder>();
+  f.Frames(2);  // routines have come and gone: nothing waits
+  std::vector<std::string> calls;
+  auto start = [&] { owner->RunDelayed(0, false, [&] { calls.push_back("end of frame"); }); };
+  bool armed = true;
+  owner->hook = [&](Recorder&, const std::string& what) {
+    if (what == "late") calls.push_back("late");
+    if (!armed) return;
+    if ((what == "update" && GetParam() == StartedIn::Update) ||
+        (what == "late" && GetParam() == StartedIn::LateUpdate)) {
+      armed = false;
+      start();
+    }
+  };
+  switch (GetParam()) {
+    case StartedIn::BetweenFrames:
+      start();
+      break;
+    case StartedIn::TimedRoutine:
+      owner->RunDelayed(0.01f, false, start);
+      break;
+    case StartedIn::EndOfFrameRoutine:
+      owner->RunDelayed(0, false, start);
+      break;
+    default:
+      break;
+  }
+  f.Frames(1);
+  if (GetParam() == StartedIn::EndOfFrameRoutine) {
+    EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+    f.Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late", "late", "end of frame"}));
+  } else {
+    EXPECT_EQ(calls, (std::vector<std::string>{"late", "end of frame"}));
+  }
+  f.Frames(1);
+  EXPECT_EQ(calls.back(), "late") << "it ran once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, EndOfFrameRoutine,
+                         ::testing::Values(StartedIn::BetweenFrames, StartedIn::Update,
+                                           StartedIn::TimedRoutine, StartedIn::LateUpdate,
+                                           StartedIn::EndOfFrameRoutine));
 
 }  // namespace
