@@ -9,7 +9,7 @@
 
 namespace nw {
 
-bool Scheduler::Alive(const Routine& r) const {
+inline bool Scheduler::Alive(const Routine& r) const {
   if (r.dead) return false;
   Component* c = r.owner.Get();
   return c && c->ActivationEpoch() == r.epoch && c->IsActiveAndEnabled();

@@ -101,7 +101,10 @@ void Input::FixedStep(Engine&, float) {
 
 void Input::Advance(uint64_t frame, double now) {
   now_ = now;
-  NewFrame(stepped_);
+  // Most frames have no key, pad or touch with anything to end (every headless one without a script
+  // event), and pass by the walk over them.
+  mouseButton_.NewFrame(stepped_);
+  if (!touchedKeys_.empty() || pads_.Count() > 0 || !touchStates_.empty()) NewFrame(stepped_);
   stepped_ = false;
   // A script loaded late still plays the events it has missed, at once and in order.
   while (scriptNext_ < script_.size() && script_[scriptNext_].frame <= frame)
@@ -130,8 +133,7 @@ void Input::Touched(int key) {
 }
 
 void Input::NewFrame(bool stepped) {
-  // Walks only the keys that changed lately; a key kept holding a short press stays listed. Most
-  // frames have no key, pad or touch to look at (every headless one without a script event).
+  // Walks only the keys that changed lately; a key kept holding a short press stays listed.
   if (!touchedKeys_.empty()) {
     size_t kept = 0;
     for (const uint16_t k : touchedKeys_) {
@@ -143,7 +145,6 @@ void Input::NewFrame(bool stepped) {
     }
     touchedKeys_.resize(kept);
   }
-  mouseButton_.NewFrame(stepped);
   if (pads_.Count() > 0) pads_.NewFrame(stepped);
   if (touchStates_.empty()) return;
   std::erase_if(touchStates_, [](const TouchState& s) {
