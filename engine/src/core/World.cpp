@@ -429,7 +429,7 @@ void World::Walk() {
   // Components added during the walk are appended and not visited this time; removed ones are
   // nulled in place, so nothing destroyed is visited afterwards.
   // A call that adds components may move the list; the walk then goes on at the same place in the moved
-  // one (nothing else changes its length while it is walked).
+  // one, up to the entries there were when it began (the list is not compacted during a walk).
   const std::vector<HookEntry>& list = hookLists_[Hook];
   const HookEntry* base = list.data();
   const size_t n = list.size();
