@@ -185,8 +185,9 @@ void Audio::SetMasterVolume(float volume) {
 
 void Audio::BeginFrame(Engine&) {
   const double now = Now();
-  for (size_t i = 0; i < voices_.size(); ++i)
-    if (voices_[i].live && !backend_->Active(voices_[i].token, now)) Stop(voices_[i].id);
+  // Stop frees a slot and leaves the list where it is, so the walk keeps its bounds.
+  for (Voice& v : voices_)
+    if (v.live && !backend_->Active(v.token, now)) Stop(v.id);
 }
 
 }  // namespace nw

@@ -9,7 +9,7 @@
 
 namespace nw {
 
-bool Scheduler::Alive(const Routine& r) const {
+inline bool Scheduler::Alive(const Routine& r) const {
   if (r.dead) return false;
   Component* c = r.owner.Get();
   return c && c->ActivationEpoch() == r.epoch && c->IsActiveAndEnabled();
@@ -18,6 +18,7 @@ bool Scheduler::Alive(const Routine& r) const {
 RoutineId Scheduler::Add(Routine r) {
   r.id = nextId_++;
   RoutineId id{r.id};
+  if (r.kind == Kind::EndOfFrame) endOfFrameDue_ = true;
   (ticking_ ? added_ : routines_).push_back(std::move(r));
   return id;
 }
@@ -76,12 +77,14 @@ RoutineId Scheduler::Repeating(Component& owner, float interval, bool realtime, 
 
 void Scheduler::Stop(RoutineId id) {
   if (!id) return;
+  endOfFrameDue_ = true;
   for (auto* list : {&routines_, &added_})
     for (auto& r : *list)
       if (r.id == id.value) r.dead = true;
 }
 
 void Scheduler::StopAll(const Component& owner) {
+  endOfFrameDue_ = true;
   for (auto* list : {&routines_, &added_})
     for (auto& r : *list)
       if (r.owner.Get() == &owner) r.dead = true;
@@ -89,10 +92,14 @@ void Scheduler::StopAll(const Component& owner) {
 
 void Scheduler::TickFrame() {
   ticking_ = true;
+  // The list is swept only when this tick met a dead routine or ran game code (which may stop any):
+  // otherwise nothing in it can have died.
+  bool sweep = false;
   for (size_t i = 0; i < routines_.size(); ++i) {
     Routine& r = routines_[i];
     if (!Alive(r)) {
       r.dead = true;
+      sweep = true;
       continue;
     }
     const double now = r.realtime ? time_.RealtimeSinceStartup() : time_.GameTime();
@@ -102,11 +109,13 @@ void Scheduler::TickFrame() {
       case Kind::Timed:
         if (now + 1e-9 >= r.due) {
           r.dead = true;
+          sweep = true;
           auto fn = std::move(r.fn);
           if (fn) fn();
         }
         break;
       case Kind::Condition:
+        sweep = true;
         if (!r.condition || r.condition()) {
           Routine& again = routines_[i];  // the vector is not resized while ticking
           if (!again.dead && Alive(again)) {
@@ -118,6 +127,7 @@ void Scheduler::TickFrame() {
         break;
       case Kind::Repeating:
         if (now + 1e-9 >= r.due) {
+          sweep = true;
           r.due += r.interval > 0 ? r.interval : 0;
           auto body = r.condition;  // copy: the body may stop its own routine
           if (!body || !body()) routines_[i].dead = true;
@@ -126,24 +136,33 @@ void Scheduler::TickFrame() {
     }
   }
   ticking_ = false;
-  std::erase_if(routines_, [](const Routine& r) { return r.dead; });
+  if (sweep) std::erase_if(routines_, [](const Routine& r) { return r.dead; });
   for (auto& r : added_) routines_.push_back(std::move(r));
   added_.clear();
 }
 
 void Scheduler::TickEndOfFrame() {
+  // Routines that died in the frame's tick were swept there.
+  if (!endOfFrameDue_) return;
+  endOfFrameDue_ = false;
   ticking_ = true;
+  bool sweep = false;  // as in TickFrame
   for (size_t i = 0; i < routines_.size(); ++i) {
     Routine& r = routines_[i];
-    if (r.kind != Kind::EndOfFrame || r.dead) continue;
+    if (r.dead) {
+      sweep = true;
+      continue;
+    }
+    if (r.kind != Kind::EndOfFrame) continue;
     const bool alive = Alive(r);
     r.dead = true;
+    sweep = true;
     if (!alive) continue;
     auto fn = std::move(r.fn);
     if (fn) fn();
   }
   ticking_ = false;
-  std::erase_if(routines_, [](const Routine& r) { return r.dead; });
+  if (sweep) std::erase_if(routines_, [](const Routine& r) { return r.dead; });
   for (auto& r : added_) routines_.push_back(std::move(r));
   added_.clear();
 }

@@ -20,9 +20,10 @@ int Time::BeginFrame(double realSeconds) {
   realTime_ += realSeconds;
   accumulator_ += deltaTime_;
   // A tiny epsilon keeps 0.02 s worth of 1/60 frames from losing a step to rounding.
-  // Counted in double: a stall of years would overflow an int.
-  const double due = std::floor((accumulator_ + 1e-9) / fixedDeltaTime_);
-  int steps = due > maxStepsPerFrame_ ? maxStepsPerFrame_ + 1 : static_cast<int>(due);
+  // Compared in double: a stall of years would overflow an int. The steps owed are never negative, so
+  // below the cap their whole number is the truncation.
+  const double due = (accumulator_ + 1e-9) / fixedDeltaTime_;
+  int steps = due >= maxStepsPerFrame_ + 1.0 ? maxStepsPerFrame_ + 1 : static_cast<int>(due);
   if (steps > maxStepsPerFrame_) {
     steps = maxStepsPerFrame_;
     accumulator_ = 0;  // drop the backlog instead of spiralling

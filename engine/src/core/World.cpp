@@ -428,17 +428,26 @@ void World::Walk() {
   ++walking_;
   // Components added during the walk are appended and not visited this time; removed ones are
   // nulled in place, so nothing destroyed is visited afterwards.
+  // A call that adds components may move the list; the walk then goes on at the same place in the moved
+  // one, up to the entries there were when it began (the list is not compacted during a walk).
   const std::vector<HookEntry>& list = hookLists_[Hook];
+  const HookEntry* base = list.data();
   const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    const HookEntry& e = list[i];
-    if (!e.ready) continue;
+  const HookEntry* end = base + n;
+  for (const HookEntry* at = base; at != end; ++at) {
+    if (!at->ready) continue;
+    const size_t i = static_cast<size_t>(at - base);
     if constexpr (Hook == 0)
-      e.component->OnFixedUpdate();
+      at->component->OnFixedUpdate();
     else if constexpr (Hook == 1)
-      e.component->OnUpdate();
+      at->component->OnUpdate();
     else
-      e.component->OnLateUpdate();
+      at->component->OnLateUpdate();
+    if (const HookEntry* moved = list.data(); moved != base) {
+      base = moved;
+      end = moved + n;
+      at = moved + i;
+    }
   }
   --walking_;
 }
@@ -453,7 +462,7 @@ void World::RunLateUpdate() {
   Walk<2>();
 }
 
-void World::EndFrame() {
+void World::DestroyQueued() {
   if (!endOfFrameDestroy_.empty()) {
     std::vector<Handle<GameObject>> now;
     now.swap(endOfFrameDestroy_);
@@ -471,7 +480,6 @@ void World::EndFrame() {
       ++i;
     }
   }
-  CollectGarbage();
 }
 
 void World::Collect() {

@@ -31,11 +31,6 @@ void Input::SetScreenSize(int width, int height) {
   }
 }
 
-ButtonState Input::Key(SDL_Scancode key) const {
-  if (key < 0 || key >= SDL_NUM_SCANCODES) return {};
-  return keys_[key];
-}
-
 bool Input::BackPressed() const {
   return keys_[SDL_SCANCODE_ESCAPE].pressed || keys_[SDL_SCANCODE_AC_BACK].pressed || pads_.Back().pressed;
 }
@@ -106,18 +101,24 @@ void Input::FixedStep(Engine&, float) {
 
 void Input::Advance(uint64_t frame, double now) {
   now_ = now;
-  NewFrame(stepped_);
+  // Most frames have no key, pad or touch with anything to end (every headless one without a script
+  // event), and pass by the walk over them.
+  mouseButton_.NewFrame(stepped_);
+  if (!touchedKeys_.empty() || pads_.Count() > 0 || !touchStates_.empty()) NewFrame(stepped_);
   stepped_ = false;
   // A script loaded late still plays the events it has missed, at once and in order.
   while (scriptNext_ < script_.size() && script_[scriptNext_].frame <= frame)
     Apply(script_[scriptNext_++].event);
-  std::vector<SDL_Event> queued;
-  queued.swap(injected_);
-  for (const auto& e : queued) Apply(e);
+  if (!injected_.empty()) {
+    std::vector<SDL_Event> queued;
+    queued.swap(injected_);
+    for (const auto& e : queued) Apply(e);
+  }
   if (poll_) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Apply(e);
   }
+  if (touches_.empty() && touchStates_.empty()) return;
   touches_.clear();
   for (auto& s : touchStates_) {
     if (!s.changedThisFrame) s.touch.timeSinceChange = static_cast<float>(now_ - s.lastChange);
@@ -133,17 +134,19 @@ void Input::Touched(int key) {
 
 void Input::NewFrame(bool stepped) {
   // Walks only the keys that changed lately; a key kept holding a short press stays listed.
-  size_t kept = 0;
-  for (const uint16_t k : touchedKeys_) {
-    keys_[k].NewFrame(stepped);
-    if (keys_[k].releaseWait > 0)
-      touchedKeys_[kept++] = k;
-    else
-      keyTouched_[k] = false;
+  if (!touchedKeys_.empty()) {
+    size_t kept = 0;
+    for (const uint16_t k : touchedKeys_) {
+      keys_[k].NewFrame(stepped);
+      if (keys_[k].releaseWait > 0)
+        touchedKeys_[kept++] = k;
+      else
+        keyTouched_[k] = false;
+    }
+    touchedKeys_.resize(kept);
   }
-  touchedKeys_.resize(kept);
-  mouseButton_.NewFrame(stepped);
-  pads_.NewFrame(stepped);
+  if (pads_.Count() > 0) pads_.NewFrame(stepped);
+  if (touchStates_.empty()) return;
   std::erase_if(touchStates_, [](const TouchState& s) {
     return s.touch.phase == TouchPhase::Ended || s.touch.phase == TouchPhase::Cancelled;
   });

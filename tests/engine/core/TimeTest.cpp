@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "nw/core/Time.h"
 
@@ -47,5 +48,33 @@ TEST(TimeScale, NonFiniteScaleIsRefused) {
   t.BeginFrame(0.1);
   EXPECT_TRUE(std::isfinite(t.GameTime()));
 }
+
+// Steps per frame for runs of frame times: owed time carries over, 0.02 s made of 1/60 s frames keeps its
+// step, and a frame owing more than the cap runs the cap and drops the rest.
+struct StepRun {
+  const char* name;
+  std::vector<double> frames;
+  std::vector<int> steps;
+};
+
+class FixedSteps : public ::testing::TestWithParam<StepRun> {};
+
+TEST_P(FixedSteps, FramesRunTheStepsTheyOwe) {
+  nw::Time t;  // 0.02 s steps, at most 5 a frame
+  std::vector<int> steps;
+  for (double seconds : GetParam().frames) steps.push_back(t.BeginFrame(seconds));
+  EXPECT_EQ(steps, GetParam().steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, FixedSteps,
+    ::testing::Values(StepRun{"SixtiethsOfASecond",
+                              {1 / 60.0, 1 / 60.0, 1 / 60.0, 1 / 60.0, 1 / 60.0, 1 / 60.0},
+                              {0, 1, 1, 1, 1, 1}},
+                      StepRun{"WholeSteps", {0.1, 0.02, 0.04}, {5, 1, 2}},
+                      StepRun{"JustBelowTheCapKeepsWhatIsOwed", {0.1199, 0.0001}, {5, 1}},
+                      StepRun{"AtTheCapDropsTheRest", {0.12, 0.01, 0.01}, {5, 0, 1}},
+                      StepRun{"FarOverTheCap", {0.5, 0.019, 0.001}, {5, 0, 1}}),
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace

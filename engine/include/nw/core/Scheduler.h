@@ -50,6 +50,9 @@ class Scheduler {
   std::vector<Routine> routines_;
   std::vector<Routine> added_;  // started while ticking; merged after the tick
   bool ticking_ = false;
+  // An end-of-frame routine was started or a routine stopped since the last end-of-frame tick: without
+  // either, that tick has nothing to run or sweep.
+  bool endOfFrameDue_ = false;
   uint64_t nextId_ = 1;
 };
 

@@ -84,7 +84,10 @@ class World {
   void RunUpdate();
   void RunLateUpdate();
   /// Runs end-of-frame and due delayed destroys; frees destroyed objects.
-  void EndFrame();
+  void EndFrame() {
+    if (!endOfFrameDestroy_.empty() || !delayedDestroy_.empty()) DestroyQueued();
+    CollectGarbage();
+  }
   /// Destroys every live root that is not persistent (a scene load).
   void DestroySceneObjects();
 
@@ -103,6 +106,8 @@ class World {
   void Deactivate(GameObject& o);  // subtree left
   void Collect();
   void StartPending();
+  /// The end-of-frame destroys and the delayed ones that are due.
+  void DestroyQueued();
   void EnterComponent(Component& c);
   void LeaveComponent(Component& c);
   /// OnDisable, OnDestroy, out of the scene list and the handle table (memory stays until collected).

@@ -60,7 +60,10 @@ class Input : public Module {
   /// Whether the key went up this frame.
   bool KeyReleased(SDL_Scancode key) const { return Key(key).released; }
   /// All three of a key.
-  ButtonState Key(SDL_Scancode key) const;
+  ButtonState Key(SDL_Scancode key) const {
+    if (key < 0 || key >= SDL_NUM_SCANCODES) return {};
+    return keys_[key];
+  }
   /// The back action this frame: Escape, the Android back key or the controller's east button.
   bool BackPressed() const;
 
