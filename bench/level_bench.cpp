@@ -302,6 +302,12 @@ void BM_LevelBareBox2DStep(benchmark::State& state) {
   state.SetLabel("Box2D alone stepping copies of level 0's bodies (same gravity, iterations, filters)");
 }
 BENCHMARK(BM_LevelBareBox2DStep)->Unit(benchmark::kMicrosecond);
+// A fixed count too: what the copy costs drifts as its bodies move on, so instruction counts of the
+// bare step compare only over the same number of steps.
+BENCHMARK(BM_LevelBareBox2DStep)
+    ->Name("BM_LevelBareBox2DStep/fixed")
+    ->Iterations(4 * kRunFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- One drawn frame of the level ----
 
