@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "actors/ActorFactory.h"
 #include "actors/GameCounter.h"
 #include "actors/HeroActor.h"
 #include "actors/ShadowActor.h"
@@ -124,6 +125,8 @@ void AttractMode::StartDemo() {
   if (UIBase* home = _HomeUI.Get()) home->Hide(false, nullptr);
   if (UIBase* attract = _AttractUI.Get()) attract->Show(false, nullptr);
   buildRun();
+  // The demo's stage has no spawner to do it: the first shadow must not read its template mid-run.
+  if (ActorFactory* factory = ActorFactory::Instance(GetWorld())) factory->PrepareTemplates();
   nw::Log::Info("Attract: demo started");
 }
 

@@ -10,6 +10,7 @@
 #include "actors/GameCounter.h"
 #include "actors/HeroActor.h"
 #include "actors/PickupActor.h"
+#include "app/AttractMode.h"
 #include "app/LaunchOptions.h"
 #include "framework/Singleton.h"
 #include "game/app/AppFixture.h"
@@ -44,7 +45,7 @@ class SpawnReads : public ::testing::Test {
     std::string error;
     ready = CreateHeadlessModules(*engine, modules, 1, (dir.path / "data").string(), error);
     ASSERT_TRUE(ready) << error;
-    engine->AddModule(std::make_unique<nightwick::LaunchOptions>()).startLevel = 0;
+    if (startLevel) engine->AddModule(std::make_unique<nightwick::LaunchOptions>()).startLevel = 0;
     ASSERT_TRUE(engine->Scenes().LoadNow("Home", &error)) << error;
   }
   void TearDown() override {
@@ -69,6 +70,8 @@ class SpawnReads : public ::testing::Test {
     return nullptr;
   }
 
+  /// Whether the run goes straight to level 0 (else the Home scene stays).
+  bool startLevel = true;
   apptest::TempDir dir;
   std::unique_ptr<nw::Engine> engine;
   nw::EngineModules modules;
@@ -106,6 +109,31 @@ TEST_F(SpawnReads, OnceTheStageHasStartedNoSpawnReadsAFile) {
   for (int idx = 0; idx < static_cast<int>(factory->_MobGroupDefines.size()); ++idx) {
     SCOPED_TRACE(idx);
     EXPECT_NE(factory->CreateMobGroup(idx), nullptr);
+    EXPECT_EQ(content.FilesRead(), read);
+  }
+}
+
+/// The same on the home screen's demo, which has no spawner of its own.
+class DemoSpawnReads : public SpawnReads {
+ protected:
+  DemoSpawnReads() { startLevel = false; }
+};
+
+TEST_F(DemoSpawnReads, OnceTheDemoHasStartedNoSpawnReadsAFile) {
+  nightwick::AttractMode* attract = nullptr;
+  for (auto* a : World().FindAll<nightwick::AttractMode>()) attract = a;
+  ASSERT_NE(attract, nullptr) << "the Home scene has no attract mode";
+  for (int i = 0; i < static_cast<int>((attract->_IdleSeconds + 1) / 0.02f) && !attract->Playing(); ++i)
+    Step();
+  ASSERT_TRUE(attract->Playing()) << "the demo did not start";
+  Step(2);
+  const nw::Content& content = engine->GetContent();
+  const size_t read = content.FilesRead();
+  nightwick::ActorFactory* factory = nightwick::ActorFactory::Instance(World());
+  ASSERT_NE(factory, nullptr);
+  for (const auto& group : factory->_ActorTypeGroups) {
+    SCOPED_TRACE(nightwick::ActorTypeName(group.Type));
+    EXPECT_NE(factory->CreateActor(group.Type), nullptr);
     EXPECT_EQ(content.FilesRead(), read);
   }
 }
