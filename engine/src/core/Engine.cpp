@@ -1,5 +1,7 @@
 #include "nw/core/Engine.h"
 
+#include <algorithm>
+
 #include "nw/core/Log.h"
 
 namespace nw {
@@ -27,6 +29,27 @@ GameObject* Engine::Instantiate(const TemplateRef& ref, GameObject* parent) {
     return nullptr;
   }
   return world_->Instantiate(*proto, parent);
+}
+
+void Engine::Index(const std::type_info& type, Module& m) {
+  const auto same = [&](const TypedModule& e) { return *e.first == type; };
+  if (const auto entry = std::find_if(byType_.begin(), byType_.end(), same); entry != byType_.end())
+    entry->second = &m;
+  else
+    byType_.emplace_back(&type, &m);
+  bySlot_.fill({});
+  for (const TypedModule& e : byType_) {
+    TypedModule& slot = bySlot_[SlotOf(e.first)];
+    if (!slot.first) slot = e;
+  }
+}
+
+Module* Engine::FindModule(const std::type_info& type) const {
+  for (const auto& [t, m] : byType_)
+    if (t == &type) return m;
+  for (const auto& [t, m] : byType_)  // the same type as seen from another library
+    if (*t == type) return m;
+  return nullptr;
 }
 
 void Engine::Frame(double realSeconds) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Convert.h"
+#include "nw/core/ComponentRegistry.h"
 #include "nw/core/GameObject.h"
 #include "nw/physics/Collider.h"
 #include "nw/physics/Contact.h"
@@ -174,15 +175,21 @@ void ContactReporter::ReportSide(const Record& r, bool toA, std::vector<Handle<C
   const uint64_t otherId = toA ? r.attachB : r.attachA;
   Collider* self = selfH.Get();
 
+  // Only the components whose type overrides this kind's hooks are told (the others' hooks are empty),
+  // so only they are remembered as told of a begin.
+  const uint8_t listens = r.trigger ? kTriggerHooks : kContactHooks;
   // Handles, because any call may destroy components, colliders or the object itself.
   targets.clear();
   if (r.begin) {
     Collider* other = otherH.Get();
     if (!self || !other || self->attachId_ != selfId || other->attachId_ != otherId) return;
-    // A callback earlier in this report may have ended the contact already.
-    if (!StillTouching(*self, *other)) return;
     GameObject& o = self->Object();
-    for (size_t i = 0; i < o.ComponentCount(); ++i) targets.emplace_back(&o.ComponentAt(i));
+    for (size_t i = 0; i < o.ComponentCount(); ++i) {
+      Component& c = o.ComponentAt(i);
+      if (c.Type().contactHooks & listens) targets.emplace_back(&c);
+    }
+    // A callback earlier in this report may have ended the contact already.
+    if (targets.empty() || !StillTouching(*self, *other)) return;
   } else {
     const auto first = std::lower_bound(begun_.begin(), begun_.end(), Key{selfId, otherId, 0});
     auto last = first;
@@ -191,7 +198,9 @@ void ContactReporter::ReportSide(const Record& r, bool toA, std::vector<Handle<C
     if (self) {
       GameObject& o = self->Object();
       for (size_t i = 0; i < o.ComponentCount(); ++i) {
-        Handle<Component> h(&o.ComponentAt(i));
+        Component& c = o.ComponentAt(i);
+        if (!(c.Type().contactHooks & listens)) continue;
+        Handle<Component> h(&c);
         if (std::find(first, last, Key{selfId, otherId, h.Hash()}) != last) targets.push_back(h);
       }
     }

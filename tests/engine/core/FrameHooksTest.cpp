@@ -57,6 +57,37 @@ TEST(FrameHooks, OnlyOverridersAreCalledInSceneOrder) {
   EXPECT_EQ(calls, (std::vector<std::string>{"fixed", "update", "late"}));
 }
 
+// ---- Contact hooks ----
+
+class SolidBegins : public nw::Component {
+ public:
+  void OnContactBegin(const nw::Contact&) override {}
+};
+class HiddenTriggerEnd : public nw::Component {
+ private:
+  void OnTriggerEnd(nw::Collider&) override {}
+};
+class ProtectedContactEnd : public nw::Component {
+ protected:
+  void OnContactEnd(const nw::Contact&) override {}
+};
+class InheritsContactEnd : public ProtectedContactEnd {};
+class Both : public HiddenTriggerEnd {
+ public:
+  void OnContactBegin(const nw::Contact&) override {}
+};
+
+TEST(ContactHooks, ReadFromTheClass) {
+  EXPECT_EQ(nw::ContactHooksOf<None>(), 0);
+  EXPECT_EQ(nw::ContactHooksOf<UpdateOnly>(), 0);
+  EXPECT_EQ(nw::ContactHooksOf<SolidBegins>(), nw::kContactHooks);
+  EXPECT_EQ(nw::ContactHooksOf<HiddenTriggerEnd>(), nw::kTriggerHooks);
+  EXPECT_EQ(nw::ContactHooksOf<ProtectedContactEnd>(), nw::kContactHooks);
+  EXPECT_EQ(nw::ContactHooksOf<InheritsContactEnd>(), nw::kContactHooks);
+  EXPECT_EQ(nw::ContactHooksOf<Both>(), nw::kAllContactHooks);
+  EXPECT_EQ(nw::FrameHooksOf<Both>(), 0) << "contact hooks are not frame hooks";
+}
+
 // ---- Modules ----
 
 using nw::ModuleHook;

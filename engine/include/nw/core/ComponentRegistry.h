@@ -36,11 +36,36 @@ constexpr uint8_t FrameHooksOf() {
   return hooks;
 }
 
+/// The contact call points a component type may listen to (bits of ComponentType::contactHooks): a
+/// type listens to solid contacts when it overrides OnContactBegin or OnContactEnd, to triggers when it
+/// overrides OnTriggerBegin or OnTriggerEnd.
+inline constexpr uint8_t kContactHooks = 1, kTriggerHooks = 2, kAllContactHooks = 3;
+
+/// The contact call points T listens to. An override the registry cannot see (private or protected)
+/// counts as one.
+template <class T>
+constexpr uint8_t ContactHooksOf() {
+  using Solid = void (Component::*)(const Contact&);
+  using Trigger = void (Component::*)(Collider&);
+  uint8_t hooks = 0;
+  if constexpr (
+      !requires { requires std::is_same_v<decltype(&T::OnContactBegin), Solid>; } ||
+      !requires { requires std::is_same_v<decltype(&T::OnContactEnd), Solid>; })
+    hooks |= kContactHooks;
+  if constexpr (
+      !requires { requires std::is_same_v<decltype(&T::OnTriggerBegin), Trigger>; } ||
+      !requires { requires std::is_same_v<decltype(&T::OnTriggerEnd), Trigger>; })
+    hooks |= kTriggerHooks;
+  return hooks;
+}
+
 /// What the engine knows about one component class.
 struct ComponentType {
   std::string name;
   /// The per-frame call points the class overrides; the world walks only those components.
   uint8_t frameHooks = kAllFrameHooks;
+  /// The contact call points the class listens to; contact reports pass by the other components.
+  uint8_t contactHooks = kAllContactHooks;
 
   /// Whether `instance` (a component of this very type) is a T, a derived class counting. Asked
   /// every frame by component lookups: the answer is remembered per T, so dynamic_cast (and the
@@ -92,6 +117,7 @@ class ComponentRegistry {
     type->name = std::move(name);
     type->cppType = typeid(T);
     type->frameHooks = FrameHooksOf<T>();
+    type->contactHooks = ContactHooksOf<T>();
     if constexpr (!std::is_void_v<Base>) {
       static_assert(std::is_base_of_v<Base, T>);
       type->base = &Of<Base>();

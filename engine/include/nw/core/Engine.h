@@ -1,6 +1,8 @@
 #pragma once
 // The engine: owns the world, time, routines, random source, content and the modules (physics,
 // rendering, input, audio...), and runs one frame in the order written in docs/architecture.md.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -105,24 +107,18 @@ class Engine {
     constexpr uint8_t hooks = ModuleHooksOf<M>();
     for (int h = 0; h < static_cast<int>(ModuleHook::Count); ++h)
       if (hooks & (1u << h)) hooked_[h].push_back(&ref);
-    for (auto& [type, m] : byType_)
-      if (*type == typeid(M)) {
-        m = &ref;
-        return ref;
-      }
-    byType_.emplace_back(&typeid(M), &ref);
+    Index(typeid(M), ref);
     return ref;
   }
-  /// The module of type M, or nullptr. Called every frame from many places: a short list compared by
-  /// type identity, no hashing of type names.
+  /// The module of type M, or nullptr. Called every frame from many places: one slot picked by the
+  /// address of M's type identity mostly answers at once; the list is walked only when the slot holds
+  /// another type, and type names are compared only when no module was added with that very identity.
   template <class M>
   M* Get() const {
     const std::type_info* want = &typeid(M);
-    for (const auto& [type, m] : byType_)
-      if (type == want) return static_cast<M*>(m);
-    for (const auto& [type, m] : byType_)
-      if (*type == *want) return static_cast<M*>(m);
-    return nullptr;
+    const auto& [type, m] = bySlot_[SlotOf(want)];
+    if (type == want) return static_cast<M*>(m);
+    return static_cast<M*>(FindModule(*want));
   }
 
   /// Runs one frame of `realSeconds` (1/60 in headless runs).
@@ -144,7 +140,19 @@ class Engine {
   /// The modules of `hook`, in the order added.
   const std::vector<Module*>& Hooked(ModuleHook hook) const { return hooked_[static_cast<int>(hook)]; }
   std::vector<Module*> hooked_[static_cast<int>(ModuleHook::Count)];  // per hook, the modules overriding it
-  std::vector<std::pair<const std::type_info*, Module*>> byType_;     // one per module type, last added wins
+  using TypedModule = std::pair<const std::type_info*, Module*>;
+  /// Makes `m` the module of `type` (replacing one added before as the same type) and refills bySlot_.
+  void Index(const std::type_info& type, Module& m);
+  /// The module of `type` from the list, or nullptr.
+  Module* FindModule(const std::type_info& type) const;
+  static constexpr size_t kTypeSlots = 32;
+  static size_t SlotOf(const std::type_info* type) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 59);
+  }
+  std::vector<TypedModule> byType_;  // one per module type, last added wins
+  // byType_ by the slot of each type's identity; of types sharing a slot the first added keeps it.
+  // Rebuilt whenever byType_ changes, so it never holds a replaced module.
+  std::array<TypedModule, kTypeSlots> bySlot_{};
   bool quit_ = false;
 };
 
