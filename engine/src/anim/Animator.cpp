@@ -10,6 +10,7 @@
 #include "nw/core/Engine.h"
 #include "nw/core/GameObject.h"
 #include "nw/core/Log.h"
+#include "nw/render/Renderer.h"
 #include "nw/render/SpriteRenderer.h"
 #include "nw/render/SpriteTarget.h"
 #include "nw/render/Tintable.h"
@@ -87,6 +88,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   if (advancing_ > 0 && controller_) swappedWhileAdvancing_.push_back(controller_);
   controller_ = std::move(controller);
   ++version_;
+  IndexSprites();
   Reset();
 }
 
@@ -129,13 +131,31 @@ void Animator::Reset() {
   for (const auto& p : controller_->parameters)
     params_.push_back(p.type == ParameterType::Trigger ? 0.0f : p.defaultValue);
   layers_.resize(controller_->layers.size());
+  uint32_t firstState = 0;
   for (size_t i = 0; i < layers_.size(); ++i) {
     const AnimatorLayer& layer = controller_->layers[i];
     LayerRun& run = layers_[i];
+    run.firstState = firstState;
+    firstState += static_cast<uint32_t>(layer.states.size());
     run.state = layer.states.empty() ? -1 : layer.defaultState;
     run.time = 0;
     run.serial = 1;  // not yet notified: the default state's entry is reported at the first update
   }
+}
+
+void Animator::IndexSprites() {
+  sprites_.clear();
+  spriteStarts_.clear();
+  if (!controller_) return;
+  uint32_t keys = 0;
+  for (const AnimatorLayer& layer : controller_->layers)
+    for (const AnimatorState& state : layer.states) {
+      spriteStarts_.push_back(keys);
+      if (state.clip)
+        for (const ClipTrack& track : state.clip->tracks)
+          if (track.property == ClipProperty::Sprite) keys += static_cast<uint32_t>(track.sprites.size());
+    }
+  sprites_.assign(keys, nullptr);
 }
 
 // ---------------------------------------------------------------- playback
@@ -418,12 +438,17 @@ void Animator::Bind(LayerRun& run, const AnimationClip& clip) {
   run.bindings.clear();
   run.steadyFrom = run.steadyUntil = 0;  // nothing applied yet
   run.bindings.resize(clip.tracks.size());
+  uint32_t sprite = spriteStarts_[run.firstState + static_cast<uint32_t>(run.state)];
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     const ClipTrack& track = clip.tracks[i];
     const bool own = track.path.empty();
     GameObject* o = own ? &Object() : Object().FindChild(track.path);
     Binding& b = run.bindings[i];
     b.object = o;
+    if (track.property == ClipProperty::Sprite) {
+      b.firstSprite = sprite;
+      sprite += static_cast<uint32_t>(track.sprites.size());
+    }
     if (!o) continue;
     if (track.property == ClipProperty::Sprite) {
       // Sprite renderers and UI images alike, so a widget can show a character's frames.
@@ -482,7 +507,7 @@ void Animator::ApplyPose(LayerRun& run, const AnimationClip& clip, float t) {
     switch (track.property) {
       case ClipProperty::Sprite:
         if (key != b.lastKey && b.renderer) {
-          b.sprited->SetSpriteByName(track.sprites[k]);
+          ShowSprite(*b.sprited, track.sprites[k], sprites_[b.firstSprite + k]);
           b.lastKey = key;
         }
         break;
@@ -503,6 +528,16 @@ void Animator::ApplyPose(LayerRun& run, const AnimationClip& clip, float t) {
   run.steadyFrom = steadyFrom;
   run.steadyUntil = steadyUntil;
   run.holdsBlends = holds;
+}
+
+void Animator::ShowSprite(SpriteTarget& target, const std::string& name, const Sprite*& found) const {
+  // An empty name shows no sprite and is never found.
+  if (!found && !name.empty())
+    if (const Renderer* r = GetEngine().Get<Renderer>()) found = r->FindSprite(name);
+  if (found)
+    target.SetFoundSprite(name, *found);
+  else
+    target.SetSpriteByName(name);
 }
 
 // Within a steady stretch the step tracks stay on the keys applied and every blended track on its last

@@ -19,6 +19,15 @@ template <class V>
   list.emplace_back(std::string(name), value);
 }
 
+// Animation frames mostly swap a name for one as long: copied over in place, which is far cheaper than
+// a general assign (and, unlike a temporary, allocates nothing for long names).
+void AssignName(std::string& to, std::string_view name) {
+  if (to.size() == name.size())
+    std::char_traits<char>::move(to.data(), name.data(), name.size());
+  else
+    to.assign(name);
+}
+
 }  // namespace
 
 void SpriteRenderer::SetSprite(const Sprite* sprite) {
@@ -31,10 +40,14 @@ void SpriteRenderer::SetSprite(const Sprite* sprite) {
 }
 
 void SpriteRenderer::SetSpriteByName(std::string_view name) {
-  // Assigned in place, like SetSprite: a temporary would allocate for long names.
-  _Sprite.assign(name);
+  AssignName(_Sprite, name);
   const Renderer* r = renderer_ ? renderer_ : GetEngine().Get<Renderer>();
   sprite_ = r && !name.empty() ? r->FindSprite(name) : nullptr;
+}
+
+void SpriteRenderer::SetFoundSprite(std::string_view name, const Sprite& sprite) {
+  AssignName(_Sprite, name);
+  sprite_ = &sprite;
 }
 
 Rect SpriteRenderer::WorldBounds() const {

@@ -20,6 +20,7 @@ namespace nw {
 class Animation;
 class StateBehaviour;
 class SpriteRenderer;
+struct Sprite;
 class SpriteTarget;
 class Tintable;
 
@@ -165,6 +166,7 @@ class Animator : public Component {
     Handle<Component> tint;           // colour and alpha tracks: the first Tintable
     Tintable* tinted = nullptr;       // that component as a Tintable; used only while `tint` is live
     int lastKey = -1;                 // step tracks: the key last applied, where the next pass looks first
+    uint32_t firstSprite = 0;         // sprite tracks: where the track's keys are in sprites_
   };
   struct LayerRun {
     int state = -1;
@@ -176,6 +178,7 @@ class Animator : public Component {
     std::vector<Binding> bindings;
     int boundState = -1;
     uint64_t boundSerial = 0;
+    uint32_t firstState = 0;  // where the layer's states are in spriteStarts_
     // A pass over the transitions that fired nothing holds for the same state entry (`quietSerial`) until
     // a parameter changes (`quietParams`) or the time reaches the next exit time (`quietUntil`).
     uint64_t quietSerial = 0;
@@ -209,6 +212,10 @@ class Animator : public Component {
   bool ConditionsHold(const AnimatorTransition& t) const;
   void ConsumeTriggers(const AnimatorTransition& t);
   void Bind(LayerRun& run, const AnimationClip& clip);
+  /// Makes room in sprites_ for the controller's sprite keys.
+  void IndexSprites();
+  /// Shows the key `name` on `target`, its sprite found only the first time it is shown (kept in `found`).
+  void ShowSprite(SpriteTarget& target, const std::string& name, const Sprite*& found) const;
   /// Writes the pose of `clip` (the state `run` plays, bound) at clip time `t`.
   void ApplyPose(LayerRun& run, const AnimationClip& clip, float t);
   /// Writes again what a steady pose holds (see LayerRun::holdsBlends).
@@ -243,6 +250,12 @@ class Animator : public Component {
   std::vector<float> params_;
   uint64_t paramsVersion_ = 0;  // bumped whenever a parameter takes another value
   std::vector<LayerRun> layers_;
+  // The sprites the controller's sprite keys name (state after state, layer after layer), nullptr until
+  // a key is first shown and found. Atlases are only ever added to, so a name, once found, finds the same
+  // sprite for as long as the engine runs: only another controller drops them. Names not found are looked
+  // up again each time.
+  std::vector<const Sprite*> sprites_;
+  std::vector<uint32_t> spriteStarts_;  // per state: where its clip's sprite keys begin in sprites_
   // The own object's first sprite target and tintable as Bind last found them (kept while they live).
   Handle<Component> ownSprite_;
   SpriteTarget* ownSprited_ = nullptr;

@@ -24,6 +24,7 @@ class SpriteRenderer : public Component, public Tintable, public SpriteTarget {
   void SetSprite(const Sprite* sprite);
   /// Looks the sprite up by name in the loaded atlases (no sprite when unknown).
   void SetSpriteByName(std::string_view name) override;
+  void SetFoundSprite(std::string_view name, const Sprite& sprite) override;
   /// The colour the sprite is multiplied by (alpha included).
   Color GetColor() const override { return _Color; }
   /// Replaces the colour the sprite is multiplied by.

@@ -8,11 +8,16 @@
 
 namespace nw {
 
+struct Sprite;
+
 /// A drawn component whose sprite can be replaced by its atlas name.
 class SpriteTarget {
  public:
   /// Shows the atlas sprite of that name (none when unknown).
   virtual void SetSpriteByName(std::string_view name) = 0;
+  /// The same for a caller that has already found `sprite` under `name` in the loaded atlases (an
+  /// animator keeps the sprites its keys name), so the name need not be looked up again.
+  virtual void SetFoundSprite(std::string_view name, const Sprite& /*sprite*/) { SetSpriteByName(name); }
 
  protected:
   SpriteTarget() = default;
