@@ -35,13 +35,6 @@ using nightwick::Actor;
 using nightwick::GameCounter;
 using nightwick::HeroActor;
 
-void ForgetRunState() {
-  apptest::ForgetProcessState();
-  nightwick::SingletonComponent<nightwick::SpriteManager>::Forget();
-  nightwick::SingletonComponent<HeroActor>::Forget();
-  nightwick::SingletonComponent<GameCounter>::Forget();
-}
-
 class CoinRun : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -30,13 +30,6 @@
 namespace scenario {
 namespace {
 
-void ForgetRunState() {
-  apptest::ForgetProcessState();
-  nightwick::SingletonComponent<nightwick::SpriteManager>::Forget();
-  nightwick::SingletonComponent<nightwick::HeroActor>::Forget();
-  nightwick::SingletonComponent<nightwick::GameCounter>::Forget();
-}
-
 class HardMode : public ::testing::Test {
  protected:
   void Start(int level, uint64_t seed) {

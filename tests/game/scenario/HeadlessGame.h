@@ -5,11 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "actors/GameCounter.h"
+#include "actors/HeroActor.h"
 #include "app/RegisterGameComponents.h"
 #include "data/GameIdentity.h"
+#include "framework/Singleton.h"
 #include "game/app/AppFixture.h"
 #include "nw/core/Engine.h"
 #include "runner/EngineModules.h"
+#include "stage/SpriteManager.h"
 
 namespace scenario {
 
@@ -36,6 +40,15 @@ inline bool CreateHeadlessModules(nw::Engine& engine, nw::EngineModules& modules
   opts.seed = seed;
   opts.dataDir = dataDir;
   return modules.Create(engine, opts, nightwick::GameIdentity(), error);
+}
+
+/// Forgets what one in-process run leaves behind for the next: the process state and the run's
+/// remembered scene singletons.
+inline void ForgetRunState() {
+  apptest::ForgetProcessState();
+  nightwick::SingletonComponent<nightwick::SpriteManager>::Forget();
+  nightwick::SingletonComponent<nightwick::HeroActor>::Forget();
+  nightwick::SingletonComponent<nightwick::GameCounter>::Forget();
 }
 
 }  // namespace scenario

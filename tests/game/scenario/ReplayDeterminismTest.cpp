@@ -36,13 +36,6 @@ using nightwick::ReplayDriver;
 
 constexpr size_t STEPS = 3000;
 
-void ForgetRunState() {
-  apptest::ForgetProcessState();
-  nightwick::SingletonComponent<nightwick::SpriteManager>::Forget();
-  nightwick::SingletonComponent<nightwick::HeroActor>::Forget();
-  nightwick::SingletonComponent<nightwick::GameCounter>::Forget();
-}
-
 /// Keeps the state every step leaves, as the driver sees it.
 class StepLog : public nw::Module {
  public:

@@ -32,13 +32,6 @@ namespace {
          << "(" << a.x << ", " << a.y << ") is not (" << b.x << ", " << b.y << ")";
 }
 
-void ForgetRunState() {
-  apptest::ForgetProcessState();
-  nightwick::SingletonComponent<nightwick::SpriteManager>::Forget();
-  nightwick::SingletonComponent<nightwick::HeroActor>::Forget();
-  nightwick::SingletonComponent<nightwick::GameCounter>::Forget();
-}
-
 /// `nightwick --headless --level 0 --seed 1 --debug-keys --input ...`, in this process.
 class ShadowRun : public ::testing::Test {
  protected:

@@ -30,13 +30,6 @@ using nightwick::ActorType;
 using nightwick::GameCounter;
 using nightwick::HeroActor;
 
-void ForgetRunState() {
-  apptest::ForgetProcessState();
-  nightwick::SingletonComponent<nightwick::SpriteManager>::Forget();
-  nightwick::SingletonComponent<HeroActor>::Forget();
-  nightwick::SingletonComponent<GameCounter>::Forget();
-}
-
 class SpawnReads : public ::testing::Test {
  protected:
   void SetUp() override {
