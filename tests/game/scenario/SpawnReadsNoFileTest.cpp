@@ -63,6 +63,24 @@ class SpawnReads : public ::testing::Test {
     return nullptr;
   }
 
+  /// Makes a copy of every kind and mob group the factory knows, each reading no file.
+  void ExpectEveryKindReadsNothing() {
+    const nw::Content& content = engine->GetContent();
+    const size_t read = content.FilesRead();
+    nightwick::ActorFactory* factory = nightwick::ActorFactory::Instance(World());
+    ASSERT_NE(factory, nullptr);
+    for (const auto& group : factory->_ActorTypeGroups) {
+      SCOPED_TRACE(nightwick::ActorTypeName(group.Type));
+      EXPECT_NE(factory->CreateActor(group.Type), nullptr);
+      EXPECT_EQ(content.FilesRead(), read);
+    }
+    for (int idx = 0; idx < static_cast<int>(factory->_MobGroupDefines.size()); ++idx) {
+      SCOPED_TRACE(idx);
+      EXPECT_NE(factory->CreateMobGroup(idx), nullptr);
+      EXPECT_EQ(content.FilesRead(), read);
+    }
+  }
+
   /// Whether the run goes straight to level 0 (else the Home scene stays).
   bool startLevel = true;
   apptest::TempDir dir;
@@ -92,18 +110,7 @@ TEST_F(SpawnReads, OnceTheStageHasStartedNoSpawnReadsAFile) {
   }
   EXPECT_EQ(content.FilesRead(), read) << "the coins or the shadow read a file";
 
-  nightwick::ActorFactory* factory = nightwick::ActorFactory::Instance(World());
-  ASSERT_NE(factory, nullptr);
-  for (const auto& group : factory->_ActorTypeGroups) {
-    SCOPED_TRACE(nightwick::ActorTypeName(group.Type));
-    EXPECT_NE(factory->CreateActor(group.Type), nullptr);
-    EXPECT_EQ(content.FilesRead(), read);
-  }
-  for (int idx = 0; idx < static_cast<int>(factory->_MobGroupDefines.size()); ++idx) {
-    SCOPED_TRACE(idx);
-    EXPECT_NE(factory->CreateMobGroup(idx), nullptr);
-    EXPECT_EQ(content.FilesRead(), read);
-  }
+  ExpectEveryKindReadsNothing();
 }
 
 /// The same on the home screen's demo, which has no spawner of its own.
@@ -120,15 +127,7 @@ TEST_F(DemoSpawnReads, OnceTheDemoHasStartedNoSpawnReadsAFile) {
     Step();
   ASSERT_TRUE(attract->Playing()) << "the demo did not start";
   Step(2);
-  const nw::Content& content = engine->GetContent();
-  const size_t read = content.FilesRead();
-  nightwick::ActorFactory* factory = nightwick::ActorFactory::Instance(World());
-  ASSERT_NE(factory, nullptr);
-  for (const auto& group : factory->_ActorTypeGroups) {
-    SCOPED_TRACE(nightwick::ActorTypeName(group.Type));
-    EXPECT_NE(factory->CreateActor(group.Type), nullptr);
-    EXPECT_EQ(content.FilesRead(), read);
-  }
+  ExpectEveryKindReadsNothing();
 }
 
 }  // namespace
